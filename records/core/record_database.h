@@ -1,0 +1,51 @@
+#pragma once
+
+#include "records/core/shared_csv_file.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace records {
+
+// Column names of the record database in their order, and the seven fields after the UUID.
+extern const QStringList kRecordHeader;
+extern const QStringList kRecordFields;
+
+// Header-ordered column name -> cell text.
+using FieldList = QList<QPair<QString, QString>>;
+
+// The record database: every call is one locked access to the file at `path` (taken afresh by
+// the caller from the configuration). Throws StorageError.
+class RecordDatabase {
+public:
+    explicit RecordDatabase(QString path);
+
+    const QString& path() const { return m_file.path(); }
+
+    // Header as read plus every further row in file order (rows neither trimmed nor filled up).
+    csv::Table load() const;
+
+    // The first row whose `UUID` cell equals `uuid` (exact text), as header name -> cell; cells
+    // a short row lacks are "". MissingColumn when the header has no `UUID`.
+    std::optional<FieldList> findByUuid(const QString& uuid) const;
+
+    // One row at the end: the UUID and the seven values in column order.
+    void appendRecord(const csv::Row& record) const;
+
+    // Replaces the first row whose first cell is `uuid` in what the file holds now; every other
+    // row stays as the file holds it. Returns false (nothing written) when no row matches.
+    bool replaceRecord(const QString& uuid, const csv::Row& record) const;
+
+    // Sets the named columns of the first row whose first cell is `uuid` (a short row is filled
+    // up with "" to reach them). MissingColumn, with nothing written, when a name is not in the
+    // header. Returns false (nothing written) when no row matches.
+    bool replaceFields(const QString& uuid, const FieldList& fields) const;
+
+private:
+    SharedCsvFile m_file;
+};
+
+} // namespace records

@@ -1,0 +1,58 @@
+#include "child_process.h"
+#include "records/core/rollback_journal.h"
+#include "records/core/shared_csv_file.h"
+#include "storage_test_util.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kRows = 300;
+constexpr int kKills = 30;
+
+QByteArray fileWithValue(const QString& value) {
+    csv::Table table{{"UUID", "Wert", "Text"}, {}};
+    for (int i = 0; i < kRows; ++i)
+        table.rows.append({QStringLiteral("row-%1").arg(i), value, "etwas Text; mit \"Zeichen\""});
+    return csv::serialize(table);
+}
+
+} // namespace
+
+class TestCrashSafety : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A writer killed at random moments of its rewrites: the next access must find either the
+    // complete old or the complete new content, never a mix or a truncated file.
+    void killedRewriteLeavesOldOrNewContent() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("register.csv");
+        const QByteArray allA = fileWithValue("A"), allB = fileWithValue("B");
+        storage_test::writeBytes(path, allA);
+        QRandomGenerator random(4711);
+        int interrupted = 0;
+        for (int round = 0; round < kKills; ++round) {
+            storage_test::ChildProcess writer({"flip", path});
+            QVERIFY(writer.waitForLine("started"));
+            QTest::qSleep(20 + random.bounded(100));
+            writer.process().kill();
+            QVERIFY(writer.process().waitForFinished(5000));
+            if (records::journal::exists(path))
+                ++interrupted;
+
+            SharedCsvFile(path, {}).read(); // the access that repairs
+            const QByteArray now = storage_test::readBytes(path);
+            QVERIFY2(now == allA || now == allB, qPrintable(QString::number(round)));
+            QVERIFY(!records::journal::exists(path));
+        }
+        qInfo("%d of %d kills hit a rewrite between journal and finished write", interrupted,
+              kKills);
+        QVERIFY(interrupted > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCrashSafety)
+#include "tst_crash_safety.moc"

@@ -1,0 +1,135 @@
+#include "records/core/csv_codec.h"
+#include "records/core/storage_error.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using csv::Row;
+using Rows = QList<Row>;
+
+class TestCsvCodec : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parsesDialect_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Rows>("rows");
+
+        QTest::newRow("crlf") << QByteArray("a;b\r\nc;d\r\n") << Rows{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("lf and cr") << QByteArray("a\nb\rc") << Rows{{"a"}, {"b"}, {"c"}};
+        QTest::newRow("no final line end") << QByteArray("a;b") << Rows{{"a", "b"}};
+        QTest::newRow("blank line is a row without cells")
+            << QByteArray("h\r\n\r\nx\r\n") << Rows{{"h"}, {}, {"x"}};
+        QTest::newRow("blank lf line") << QByteArray("h\n\nx\n") << Rows{{"h"}, {}, {"x"}};
+        QTest::newRow("empty cells") << QByteArray(";;\r\n") << Rows{{"", "", ""}};
+        QTest::newRow("quoted empty cell") << QByteArray("\"\"\r\n") << Rows{{""}};
+        QTest::newRow("white space kept") << QByteArray(" a ; b\t\r\n") << Rows{{" a ", " b\t"}};
+        QTest::newRow("quoted separator") << QByteArray("\"a;b\";c\r\n") << Rows{{"a;b", "c"}};
+        QTest::newRow("doubled quote")
+            << QByteArray("\"say \"\"hi\"\"\"\r\n") << Rows{{"say \"hi\""}};
+        QTest::newRow("line ends inside quotes read as LF")
+            << QByteArray("\"1\r\n2\r3\n4\";x\r\n") << Rows{{"1\n2\n3\n4", "x"}};
+        QTest::newRow("quote inside plain cell is text")
+            << QByteArray("ab\"c;d\r\n") << Rows{{"ab\"c", "d"}};
+        QTest::newRow("text after closing quote kept")
+            << QByteArray("\"ab\"cd;e\r\n") << Rows{{"abcd", "e"}};
+        QTest::newRow("unterminated quote keeps text")
+            << QByteArray("a;\"bc\r\n") << Rows{{"a", "bc\n"}};
+        QTest::newRow("leading BOM skipped")
+            << QByteArray("\xEF\xBB\xBFUUID;X\r\n") << Rows{{"UUID", "X"}};
+        QTest::newRow("only the first BOM is skipped")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFU\r\n")
+            << Rows{{QChar(0xFEFF) + QStringLiteral("U")}};
+        QTest::newRow("umlauts") << QByteArray("g\xC3\xBCltig;\xC3\x9F\r\n")
+                                 << Rows{{QString::fromUtf8("gültig"), QString::fromUtf8("ß")}};
+        QTest::newRow("empty file") << QByteArray() << Rows{};
+    }
+    void parsesDialect() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Rows, rows);
+        QCOMPARE(csv::parse(bytes), rows);
+    }
+
+    void rejectsInvalidUtf8_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("latin-1 umlaut") << QByteArray("UUID;Ort\r\n1;K\xF6ln\r\n");
+        QTest::newRow("truncated sequence") << QByteArray("a;\xC3");
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF");
+    }
+    void rejectsInvalidUtf8() {
+        QFETCH(QByteArray, bytes);
+        try {
+            csv::parse(bytes);
+            QFAIL("invalid UTF-8 was accepted");
+        } catch (const StorageError& error) {
+            QCOMPARE(error.kind(), StorageError::Kind::NotUtf8);
+        }
+    }
+
+    void serializesMinimalQuoting_data() {
+        QTest::addColumn<Row>("row");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << Row{"a", " b ", ""} << QByteArray("a; b ;\r\n");
+        QTest::newRow("no cells is an empty line") << Row{} << QByteArray("\r\n");
+        QTest::newRow("one empty cell is quoted") << Row{""} << QByteArray("\"\"\r\n");
+        QTest::newRow("separator") << Row{"a;b"} << QByteArray("\"a;b\"\r\n");
+        QTest::newRow("quote") << Row{"x\"y"} << QByteArray("\"x\"\"y\"\r\n");
+        QTest::newRow("lf") << Row{"1\n2"} << QByteArray("\"1\n2\"\r\n");
+        QTest::newRow("cr") << Row{"1\r2"} << QByteArray("\"1\r2\"\r\n");
+        QTest::newRow("comma is not quoted") << Row{"a,b"} << QByteArray("a,b\r\n");
+        QTest::newRow("utf-8") << Row{QString::fromUtf8("gültig")}
+                               << QByteArray("g\xC3\xBCltig\r\n");
+    }
+    void serializesMinimalQuoting() {
+        QFETCH(Row, row);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(csv::serializeRow(row), bytes);
+        QCOMPARE(csv::serialize(Rows{row, row}), bytes + bytes);
+    }
+
+    void tableKeepsHeaderAsRead() {
+        const csv::Table table{{"uuid", "Name "}, {{"1", "a"}, {}}};
+        QCOMPARE(csv::serialize(table), QByteArray("uuid;Name \r\n1;a\r\n\r\n"));
+    }
+
+    // Random cells drawn from the characters that matter to the dialect must survive a round
+    // trip; CR inside a cell is the one documented change (it reads back as LF).
+    void randomRoundTrip() {
+        static const QString alphabet = QString::fromUtf8(";\"\r\n ,aZ\tüß€\U0001F600");
+        QRandomGenerator random(20240607);
+        for (int round = 0; round < 2000; ++round) {
+            Rows rows;
+            const int rowCount = random.bounded(6);
+            for (int r = 0; r < rowCount; ++r) {
+                Row row;
+                const int cellCount = random.bounded(5);
+                for (int c = 0; c < cellCount; ++c) {
+                    QString cell;
+                    const int length = random.bounded(7);
+                    for (int i = 0; i < length; ++i) {
+                        const int at = random.bounded(alphabet.size());
+                        cell += alphabet.at(at);
+                        if (alphabet.at(at).isHighSurrogate())
+                            cell += alphabet.at(at + 1);
+                        else if (alphabet.at(at).isLowSurrogate())
+                            cell.chop(1);
+                    }
+                    row.append(cell);
+                }
+                rows.append(row);
+            }
+            Rows expected = rows;
+            for (Row& row : expected) {
+                for (QString& cell : row)
+                    cell.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                        .replace(u'\r', u'\n');
+            }
+            const QByteArray bytes = csv::serialize(rows);
+            QCOMPARE(csv::parse(bytes), expected);
+            QCOMPARE(csv::serialize(csv::parse(bytes)), csv::serialize(expected));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvCodec)
+#include "tst_csv_codec.moc"

@@ -1,0 +1,184 @@
+#include "records/core/rollback_journal.h"
+#include "records/core/shared_csv_file.h"
+#include "records/core/storage_error.h"
+#include "storage_test_util.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using storage_test::readBytes;
+using storage_test::writeBytes;
+using Kind = StorageError::Kind;
+
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+const csv::Row kHeader{"UUID", "Name"};
+
+template <typename F> Kind errorKindOf(F&& f) {
+    try {
+        f();
+    } catch (const StorageError& error) {
+        return error.kind();
+    }
+    qFatal("no StorageError thrown");
+}
+
+} // namespace
+
+class TestSharedCsvFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    SharedCsvFile file() const { return SharedCsvFile(m_path, kHeader); }
+
+private slots:
+    void init() {
+        m_path = m_dir.filePath(
+            QStringLiteral("%1-%2.csv").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
+    }
+    void cleanup() { records::testing::failNextContentWriteAfter(-1); }
+
+    void appendCreatesMissingOrEmptyFileWithHeader_data() {
+        QTest::addColumn<bool>("existsEmpty");
+        QTest::newRow("missing") << false;
+        QTest::newRow("empty") << true;
+    }
+    void appendCreatesMissingOrEmptyFileWithHeader() {
+        QFETCH(bool, existsEmpty);
+        if (existsEmpty)
+            writeBytes(m_path, {});
+        file().append({"u1", "a;b"});
+        QCOMPARE(readBytes(m_path), QByteArray("UUID;Name\r\nu1;\"a;b\"\r\n"));
+    }
+
+    void appendEndsAnUnterminatedLastLineFirst_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("no line end")
+            << QByteArray("UUID;Name\r\nu1;x") << QByteArray("UUID;Name\r\nu1;x\r\nu2;y\r\n");
+        QTest::newRow("lf kept") << QByteArray("UUID;Name\nu1;x\n")
+                                 << QByteArray("UUID;Name\nu1;x\nu2;y\r\n");
+        QTest::newRow("cr kept") << QByteArray("UUID;Name\r") << QByteArray("UUID;Name\ru2;y\r\n");
+    }
+    void appendEndsAnUnterminatedLastLineFirst() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeBytes(m_path, before);
+        file().append({"u2", "y"});
+        QCOMPARE(readBytes(m_path), after);
+    }
+
+    void readGivesHeaderAndRows() {
+        writeBytes(m_path, "\xEF\xBB\xBFUUID;Name\n\nu1\r\n");
+        const csv::Table table = file().read();
+        QCOMPARE(table.header, kHeader);
+        QCOMPARE(table.rows, (QList<csv::Row>{{}, {"u1"}}));
+    }
+
+    void rewriteNormalisesAndKeepsHeaderAsRead() {
+        writeBytes(m_path, "uuid;NAME\n\"u1\";x\n\nu2;\"a\"\"b\"\r");
+        QVERIFY(file().rewrite([](csv::Table& t) {
+            t.rows[0][1] = "new";
+            return true;
+        }));
+        QCOMPARE(readBytes(m_path), QByteArray("uuid;NAME\r\nu1;new\r\n\r\nu2;\"a\"\"b\"\r\n"));
+        QVERIFY(!records::journal::exists(m_path));
+    }
+
+    void rewriteDeclinedWritesNothing() {
+        const QByteArray before("UUID;Name\nu1;x\n");
+        writeBytes(m_path, before);
+        QVERIFY(!file().rewrite([](csv::Table&) { return false; }));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, file().rewrite([](csv::Table&) -> bool {
+            throw std::logic_error("change failed");
+        }));
+        QCOMPARE(readBytes(m_path), before);
+    }
+
+    void badFilesGiveClearErrorsAndStayUntouched_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("not utf-8") << QByteArray("UUID;Ort\r\nu1;K\xF6ln\r\n") << Kind::NotUtf8;
+        QTest::newRow("empty") << QByteArray() << Kind::NoHeader;
+        QTest::newRow("blank first line") << QByteArray("\r\nu1;x\r\n") << Kind::NoHeader;
+    }
+    void badFilesGiveClearErrorsAndStayUntouched() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Kind, kind);
+        writeBytes(m_path, bytes);
+        QCOMPARE(errorKindOf([&] { file().read(); }), kind);
+        QCOMPARE(errorKindOf([&] { file().rewrite([](csv::Table&) { return true; }); }), kind);
+        QCOMPARE(readBytes(m_path), bytes);
+        QVERIFY(!records::journal::exists(m_path));
+    }
+
+    void missingFileIsReportedAndNeverCreatedByReadOrRewrite() {
+        QCOMPARE(errorKindOf([&] { file().read(); }), Kind::Missing);
+        QCOMPARE(errorKindOf([&] { file().rewrite([](csv::Table&) { return true; }); }),
+                 Kind::Missing);
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void failedWriteLeavesOldContent_data() {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("nothing written") << qint64(0);
+        QTest::newRow("half written") << qint64(20);
+    }
+    void failedWriteLeavesOldContent() {
+        QFETCH(qint64, failAfter);
+        const QByteArray before("UUID;Name\r\nu1;old value\r\nu2;other\r\n");
+        writeBytes(m_path, before);
+        records::testing::failNextContentWriteAfter(failAfter);
+        QCOMPARE(errorKindOf([&] {
+                     file().rewrite([](csv::Table& t) {
+                         t.rows[0][1] = "a much longer new value than before";
+                         return true;
+                     });
+                 }),
+                 Kind::Io);
+        QCOMPARE(readBytes(m_path), before);
+        QVERIFY(!records::journal::exists(m_path));
+    }
+
+    // The state a rewrite killed after truncating leaves behind: the next access, a read as
+    // well as a write, must put the old content back before it looks at the file.
+    void leftoverJournalIsRestoredFirst_data() {
+        QTest::addColumn<int>("access");
+        QTest::newRow("read") << 0;
+        QTest::newRow("append") << 1;
+        QTest::newRow("rewrite") << 2;
+    }
+    void leftoverJournalIsRestoredFirst() {
+        QFETCH(int, access);
+        const QByteArray old("UUID;Name\r\nu1;old\r\n");
+        writeBytes(records::journal::journalPath(m_path), old);
+        writeBytes(m_path, "UUID;Name\r\nu1;ha");
+        if (access == 0)
+            QCOMPARE(file().read().rows, (QList<csv::Row>{{"u1", "old"}}));
+        else if (access == 1)
+            file().append({"u2", "x"});
+        else
+            file().rewrite([](csv::Table& t) {
+                t.rows.append(csv::Row{"u2", "x"});
+                return true;
+            });
+        QCOMPARE(readBytes(m_path), access == 0 ? old : old + "u2;x\r\n");
+        QVERIFY(!records::journal::exists(m_path));
+    }
+
+    void incompleteJournalIsIgnored() {
+        const QByteArray content("UUID;Name\r\nu1;current\r\n");
+        writeBytes(m_path, content);
+        const QString temp = records::journal::journalPath(m_path) + ".tmp";
+        writeBytes(temp, "UUID;Na");
+        QCOMPARE(file().read().rows, (QList<csv::Row>{{"u1", "current"}}));
+        file().append({"u2", "x"});
+        QCOMPARE(readBytes(m_path), content + "u2;x\r\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedCsvFile)
+#include "tst_shared_csv_file.moc"
