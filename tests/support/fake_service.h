@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace fake {
+
+// A user the login endpoint accepts.
+struct User {
+    QString identifier;
+    QString password;
+    QString jwt; // empty: a fresh random token per login
+    QString firstname, lastname, telephone;
+    bool withUserObject = true; // false: the answer has no "user" member
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path; // without the query
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int remotePort = 0; // the client's port: equal ports mean a reused connection
+    std::optional<QByteArray> header(const QByteArray& name) const; // case-insensitive
+};
+
+// How one endpoint (or one exact path) answers instead of its normal behaviour.
+struct Override {
+    std::optional<int> status;          // answer with this status
+    std::optional<QByteArray> body;     // answer with this body (as application/json)
+    std::chrono::milliseconds delay{0}; // wait before answering (cut short when the fake stops)
+    bool brokenBody = false;            // announce the full length, send half, close the connection
+    std::function<void()> beforeAnswer; // runs on the server thread before answering
+
+    static Override withStatus(int status, std::optional<QByteArray> body = std::nullopt);
+    static Override withBody(const QByteArray& body); // status 200
+    static Override delayed(std::chrono::milliseconds delay);
+    static Override broken();
+    static Override before(std::function<void()> action);
+};
+
+enum class Endpoint { Login, CreateQr, FindQr, LatestRelease, Archive };
+
+struct QrCode {
+    QString status;
+    QString createdAt;
+    QString updatedAt;
+};
+
+// An in-process stand-in for the REST service and the release server, on 127.0.0.1 with a free
+// port, served from background threads until destroyed. Strapi-like JSON answers. Thread-safe.
+class FakeService {
+public:
+    explicit FakeService(int port = 0); // 0: any free port
+    ~FakeService();
+    FakeService(const FakeService&) = delete;
+    FakeService& operator=(const FakeService&) = delete;
+
+    int port() const { return m_port; }
+    QString url() const; // "http://127.0.0.1:<port>", no trailing "/"
+
+    void addUser(const User& user);
+    void addToken(const QString& token); // accepted as Bearer token besides the issued ones
+    void setCode(const QString& uuid, const QrCode& code);
+    std::optional<QrCode> code(const QString& uuid) const;
+    int codeCount() const;
+
+    void setLatestTag(const QString& tag);
+    void setArchive(const QByteArray& bytes, bool withContentLength = true);
+
+    void overrideEndpoint(Endpoint endpoint, const Override& answer);
+    void overridePath(const QByteArray& path, const Override& answer); // wins over the endpoint's
+    void clearOverrides();
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requestsTo(const QByteArray& pathPrefix) const;
+    void clearRequests();
+
+    static QString timestamp(); // "YYYY-MM-DDTHH:MM:SS.mmmZ", now, UTC
+
+private:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        bool withLength = true;
+    };
+
+    void route();
+    void record(const httplib::Request& request);
+    void handle(Endpoint endpoint, const httplib::Request& request, httplib::Response& response,
+                const std::function<Answer()>& normal);
+    bool authorised(const httplib::Request& request) const;
+    Answer login(const httplib::Request& request);
+    Answer createQr(const httplib::Request& request);
+    Answer findQr(const httplib::Request& request, const QString& uuid);
+    Answer latestRelease() const;
+    Answer archive() const;
+    void pause(std::chrono::milliseconds delay);
+    static Answer error(int status, const QString& name, const QString& message);
+    static void write(httplib::Response& response, const Answer& answer, bool broken);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_stopping = false;
+    QList<User> m_users;
+    QList<QString> m_tokens;
+    std::map<QString, QrCode> m_codes;
+    int m_nextId = 1;
+    QString m_latestTag = "1.0.0";
+    QByteArray m_archive;
+    bool m_archiveLength = true;
+    std::map<Endpoint, Override> m_endpointOverrides;
+    std::map<QByteArray, Override> m_pathOverrides;
+    QList<RecordedRequest> m_requests;
+};
+
+} // namespace fake

@@ -1,0 +1,67 @@
+// Stand-alone fake REST service and release server for the demo and manual tests.
+//   fake_service [--port N] [--user name:password[:firstname:lastname:telephone]]...
+//                [--tag TAG] [--archive FILE]
+// Prints its base URL on the first line, then serves until interrupted.
+#include "fake_service.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) {
+    g_stop = true;
+}
+
+fake::User parseUser(const QString& text) {
+    const QStringList parts = text.split(':');
+    fake::User user;
+    user.identifier = parts.value(0);
+    user.password = parts.value(1);
+    user.firstname = parts.value(2);
+    user.lastname = parts.value(3);
+    user.telephone = parts.value(4);
+    return user;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Fake REST service and release server");
+    parser.addHelpOption();
+    parser.addOption({"port", "Port on 127.0.0.1 (0: any free one).", "port", "0"});
+    parser.addOption({"user", "name:password[:firstname:lastname:telephone]", "user"});
+    parser.addOption({"tag", "Tag of the latest release.", "tag", "1.0.0"});
+    parser.addOption({"archive", "File served as the release archive.", "file"});
+    parser.process(app);
+
+    fake::FakeService service(parser.value("port").toInt());
+    for (const QString& user : parser.values("user"))
+        service.addUser(parseUser(user));
+    service.setLatestTag(parser.value("tag"));
+    if (parser.isSet("archive")) {
+        QFile archive(parser.value("archive"));
+        if (!archive.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(parser.value("archive")));
+            return 1;
+        }
+        service.setArchive(archive.readAll());
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("%s\n", qPrintable(service.url()));
+    std::fflush(stdout);
+    while (!g_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}
