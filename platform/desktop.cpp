@@ -1,0 +1,64 @@
+#include "platform/desktop.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <shellapi.h>
+#endif
+
+namespace platform {
+namespace {
+
+QMutex openerMutex;
+AddressOpener customOpener;
+
+bool open_with_desktop(const QString& address) {
+#ifdef Q_OS_WIN
+    // QUrl would percent-encode the path's backslashes and blanks; the shell gets the text as is.
+    if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        const auto result = reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open", reinterpret_cast<LPCWSTR>(address.utf16()), nullptr,
+                          nullptr, SW_SHOWNORMAL));
+        return result > 32;
+    }
+#endif
+    return QDesktopServices::openUrl(QUrl::fromEncoded(address.toUtf8(), QUrl::TolerantMode));
+}
+
+bool open_address(const QString& address) {
+    AddressOpener opener;
+    {
+        const QMutexLocker lock(&openerMutex);
+        opener = customOpener;
+    }
+    return opener ? opener(address) : open_with_desktop(address);
+}
+
+} // namespace
+
+AddressOpener set_address_opener(AddressOpener opener) {
+    const QMutexLocker lock(&openerMutex);
+    std::swap(customOpener, opener);
+    return opener;
+}
+
+bool open_file(const QString& path) {
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    return open_address(url.toString(QUrl::FullyEncoded));
+}
+
+QString mail_attachment_address(const QString& path) {
+    return QStringLiteral("mailto:?attach=") +
+           QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+bool open_mail_with_attachment(const QString& path) {
+    return open_address(mail_attachment_address(path));
+}
+
+} // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The user's temporary folder (%TEMP% on Windows, $TMPDIR or /tmp elsewhere), absolute.
+QString user_temp_folder();
+
+} // namespace platform

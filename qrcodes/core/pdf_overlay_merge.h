@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <stdexcept>
+
+namespace qrcodes {
+
+class PdfMergeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws PdfMergeError unless `pdf` is a readable PDF with at least one page.
+void check_pdf_template(const QByteArray& pdf);
+
+// Page i of the result is a fresh copy of the template's first page with overlay page i drawn
+// on top, neither scaled nor moved; each page keeps the template page's size. Throws PdfMergeError.
+QByteArray merge_onto_template(const QByteArray& templatePdf, const QByteArray& overlayPdf);
+
+} // namespace qrcodes

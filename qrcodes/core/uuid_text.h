@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace qrcodes {
+
+// True for the usual text forms of a UUID: 32 hexadecimal digits, optionally with hyphens,
+// surrounding braces or a "urn:uuid:" prefix (letter case ignored).
+bool is_uuid_text(const QString& text);
+
+} // namespace qrcodes
