@@ -1,0 +1,69 @@
+#include "app/update/update_check.h"
+
+#include "platform/http_client.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace update {
+namespace {
+
+// The tag of a 200 answer, or the reason why the answer carries none.
+struct TagOrError {
+    std::optional<QString> tag;
+    QString error;
+};
+
+TagOrError tag_from_answer(const QByteArray& body) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return {std::nullopt, parseError.errorString()};
+    const QJsonValue tag = document.object().value(QStringLiteral("tag_name"));
+    if (!document.isObject() || !tag.isString())
+        return {std::nullopt, QStringLiteral("Antwort ohne tag_name")};
+    return {tag.toString(), {}};
+}
+
+} // namespace
+
+bool sorts_after(const QString& latest, const QString& installed) {
+    // Compared as code points, not UTF-16 units, so characters beyond the BMP order by their code.
+    return latest.toUcs4() > installed.toUcs4();
+}
+
+std::optional<QString> check_for_updates(platform::HttpClient& client, const QString& baseUrl,
+                                         const std::optional<QString>& installedVersion,
+                                         const platform::DiagnosticSink& say) {
+    if (!installedVersion)
+        return std::nullopt;
+
+    platform::HttpRequest request;
+    request.url = baseUrl + QLatin1String(kLatestReleasePath);
+    request.proxy = QString(); // the release server is always reached directly
+    request.connectTimeout = kCheckTimeout;
+    request.totalTimeout = kCheckTimeout;
+
+    const platform::HttpResult result = client.send(request);
+    const QString failure = QStringLiteral("Fehler beim Überprüfen auf Updates: ");
+    if (!result.ok()) {
+        say(failure + result.error->message);
+        return std::nullopt;
+    }
+    if (result.response.status != 200)
+        return std::nullopt;
+
+    const TagOrError answer = tag_from_answer(result.response.body);
+    if (!answer.tag) {
+        say(failure + answer.error);
+        return std::nullopt;
+    }
+    say(QStringLiteral("Aktuelle Version: ") + *installedVersion);
+    say(QStringLiteral("Update Version: ") + *answer.tag);
+    if (!sorts_after(*answer.tag, *installedVersion))
+        return std::nullopt;
+    return answer.tag;
+}
+
+} // namespace update

@@ -1,0 +1,13 @@
+#include "platform/diagnostic_line.h"
+
+#include <cstdio>
+
+namespace platform {
+
+void print_diagnostic(const QString& line) {
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace platform

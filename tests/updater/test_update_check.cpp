@@ -1,0 +1,133 @@
+#include "fake_service.h"
+
+#include "app/update/current_version.h"
+#include "app/update/update_check.h"
+
+#include "platform/http_client.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class UpdateCheckTest : public QObject {
+    Q_OBJECT
+
+private:
+    fake::FakeService server_;
+    QTemporaryDir dir_;
+    QStringList lines_;
+
+    platform::DiagnosticSink collect() {
+        return [this](const QString& line) { lines_.append(line); };
+    }
+
+    std::optional<QString> checkWith(const std::optional<QString>& installed) {
+        platform::HttpClient client;
+        return update::check_for_updates(client, server_.url(), installed, collect());
+    }
+
+private slots:
+    void init() {
+        lines_.clear();
+        server_.clearOverrides();
+        server_.clearRequests();
+    }
+
+    void offersOnlyTagsThatSortAfterTheInstalledVersion_data() {
+        QTest::addColumn<QByteArray>("versionFile");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("same, file ends with a line end")
+            << QByteArray("1.4.0\r\n") << "1.4.0" << false;
+        QTest::newRow("patch release") << QByteArray("1.4.0") << "1.4.1" << true;
+        QTest::newRow("plain text order: 1.10 before 1.9") << QByteArray("1.9") << "1.10" << false;
+        QTest::newRow("longer text after its beginning") << QByteArray("1.2") << "1.2.1" << true;
+        QTest::newRow("older tag") << QByteArray(" 2.0\t") << "1.9" << false;
+    }
+    void offersOnlyTagsThatSortAfterTheInstalledVersion() {
+        QFETCH(QByteArray, versionFile);
+        QFETCH(QString, tag);
+        QFETCH(bool, offered);
+        const QString path = dir_.filePath("version.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(versionFile);
+        file.close();
+        server_.setLatestTag(tag);
+
+        const std::optional<QString> installed = update::read_current_version(path, collect());
+        QCOMPARE(installed, QString::fromLatin1(versionFile).trimmed());
+        const std::optional<QString> offer = checkWith(installed);
+
+        QCOMPARE(offer.has_value(), offered);
+        if (offered)
+            QCOMPARE(*offer, tag);
+        QCOMPARE(lines_,
+                 QStringList({"Aktuelle Version: " + *installed, "Update Version: " + tag}));
+        const auto requests = server_.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().method, QByteArray("GET"));
+        QCOMPARE(requests.first().path,
+                 QByteArray("/api/v1/repos/Kerbo/zalvo_dashboard_release/releases/latest"));
+        QVERIFY(!requests.first().header("Authorization"));
+    }
+
+    void errorStatusEndsSilently() {
+        fake::Override notFound;
+        notFound.status = 404;
+        server_.overrideEndpoint(fake::Endpoint::LatestRelease, notFound);
+        QCOMPARE(checkWith(QString("1.0")), std::nullopt);
+        QCOMPARE(lines_, QStringList());
+    }
+
+    void failuresAreReportedAsDiagnosticLines_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not JSON") << QByteArray("<html>");
+        QTest::newRow("no tag_name") << QByteArray(R"({"name": "x"})");
+        QTest::newRow("tag_name not text") << QByteArray(R"({"tag_name": 14})");
+    }
+    void failuresAreReportedAsDiagnosticLines() {
+        QFETCH(QByteArray, body);
+        fake::Override answer;
+        answer.status = 200;
+        answer.body = body;
+        server_.overrideEndpoint(fake::Endpoint::LatestRelease, answer);
+        QCOMPARE(checkWith(QString("1.0")), std::nullopt);
+        QCOMPARE(lines_.size(), 1);
+        QVERIFY2(lines_.first().startsWith("Fehler beim Überprüfen auf Updates: "),
+                 qPrintable(lines_.first()));
+    }
+
+    void unreachableHostIsReportedAndTheStartGoesOn() {
+        platform::HttpClient client;
+        QCOMPARE(update::check_for_updates(client, "http://127.0.0.1:1", QString("1.0"), collect()),
+                 std::nullopt);
+        QCOMPARE(lines_.size(), 1);
+        QVERIFY(lines_.first().startsWith("Fehler beim Überprüfen auf Updates: "));
+        QVERIFY(lines_.first().size() > QString("Fehler beim Überprüfen auf Updates: ").size());
+    }
+
+    void withoutVersionFileNothingIsOffered() {
+        const std::optional<QString> installed =
+            update::read_current_version(dir_.filePath("missing.txt"), collect());
+        QCOMPARE(installed, std::nullopt);
+        QCOMPARE(lines_, QStringList({"Versionsdatei nicht gefunden."}));
+        server_.setLatestTag("9.9");
+        QCOMPARE(checkWith(installed), std::nullopt);
+        QCOMPARE(server_.requests().size(), 0);
+    }
+
+    void sortsByCodePoint() {
+        QVERIFY(update::sorts_after("b", "a"));
+        QVERIFY(!update::sorts_after("a", "a"));
+        QVERIFY(update::sorts_after("1.0-rc", "1.0"));
+        QVERIFY(!update::sorts_after("1.0", "1.0-rc"));
+        QVERIFY(update::sorts_after("a", "B")); // by code, not alphabet
+        // U+1F600 is encoded as surrogates (0xD83D...), below U+FF21 in UTF-16 units
+        QVERIFY(
+            update::sorts_after(QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\uFF21")));
+    }
+};
+
+QTEST_GUILESS_MAIN(UpdateCheckTest)
+#include "test_update_check.moc"

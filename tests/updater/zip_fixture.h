@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace fixture {
+
+// Entry name as stored in the archive (not made safe) and its bytes; a name ending in "/" is a
+// folder entry.
+using ZipEntries = QList<QPair<QString, QByteArray>>;
+
+// Builds a ZIP archive with libzip and returns its bytes. `stored` keeps the data uncompressed, so
+// a test can find and damage an entry's bytes in the archive.
+QByteArray make_zip(const ZipEntries& entries, bool stored = false);
+
+// Writes `bytes` to `path`, creating the folders on the way.
+void write_file(const QString& path, const QByteArray& bytes);
+QByteArray read_file(const QString& path);
+
+// Sets a file's modification time (to tell an untouched file from a replaced one).
+void set_modified(const QString& path, const QDateTime& when);
+QDateTime modified(const QString& path);
+
+// Every file under `folder`, as sorted paths relative to it.
+QStringList files_under(const QString& folder);
+
+} // namespace fixture

@@ -1,0 +1,34 @@
+#include "updater/core/entry_path.h"
+
+#include <QStringList>
+
+namespace updater {
+namespace {
+
+bool starts_with_drive_letter(const QString& name) {
+    return name.size() >= 2 && name.at(1) == u':' && name.at(0).isLetter() &&
+           name.at(0).unicode() < 128;
+}
+
+} // namespace
+
+QString safe_entry_path(const QString& entryName) {
+    QString name = entryName;
+    name.replace(u'\\', u'/');
+    if (starts_with_drive_letter(name))
+        name.remove(0, 2);
+
+    QStringList kept;
+    for (const QString& step : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (step == QLatin1String(".") || step == QLatin1String(".."))
+            continue;
+        kept.append(step);
+    }
+    return kept.join(u'/');
+}
+
+bool is_folder_entry(const QString& entryName) {
+    return entryName.endsWith(u'/') || entryName.endsWith(u'\\');
+}
+
+} // namespace updater

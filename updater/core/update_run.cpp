@@ -1,0 +1,50 @@
+#include "updater/core/update_run.h"
+
+#include "updater/core/archive_download.h"
+#include "updater/core/release_installer.h"
+
+#include <QDir>
+
+namespace updater {
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+bool fail(const UpdateRunContext& context, const QString& reason) {
+    if (context.diagnostic && !reason.isEmpty())
+        context.diagnostic(reason);
+    context.report(text(status::kFailed), 0);
+    return false;
+}
+
+} // namespace
+
+bool download_and_install_update(platform::HttpClient& client, const UpdateRunContext& context) {
+    const QDir installFolder(context.installFolder);
+    const DownloadOutcome download = download_archive(
+        client, context.baseUrl + QLatin1String(kArchiveUrlPath),
+        installFolder.filePath(QString::fromLatin1(kArchiveFile)),
+        [&](int done) { context.report(text(status::kDownloading), done); }, context.cancelled);
+    switch (download.result) {
+    case DownloadResult::Complete:
+        break;
+    case DownloadResult::Cancelled:
+        return false;
+    case DownloadResult::NoContentLength:
+    case DownloadResult::Failed:
+        return fail(context, download.detail);
+    }
+    if (context.cancelled())
+        return false;
+
+    context.report(text(status::kInstalling), 50);
+    ReleaseInstaller installer(context.installFolder, context.retry);
+    if (!installer.install_update())
+        return fail(context, installer.error());
+    context.report(text(status::kCompleted), 100);
+    return true;
+}
+
+} // namespace updater

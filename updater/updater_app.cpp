@@ -1,0 +1,72 @@
+#include "updater/updater_app.h"
+
+#include "updater/core/update_run.h"
+
+#include "platform/diagnostic_line.h"
+#include "platform/http_client.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtConcurrent/QtConcurrentRun>
+
+UpdaterApp::UpdaterApp(Options options, QObject* parent)
+    : QObject(parent)
+    , options_(std::move(options)) {
+    connect(&watcher_, &QFutureWatcher<bool>::finished, this, [this] {
+        if (watcher_.result())
+            restart_application();
+    });
+}
+
+UpdaterApp::~UpdaterApp() {
+    cancelled_ = true;
+    watcher_.waitForFinished();
+}
+
+QString UpdaterApp::mainProgramName() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("main.exe");
+#else
+    return QStringLiteral("main");
+#endif
+}
+
+void UpdaterApp::build(QQmlApplicationEngine& engine) {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_PRIMARY", "Teal");
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_ACCENT", "Teal");
+    engine.setInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(&screen_)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Dashboard/Updater/Main.qml")));
+}
+
+void UpdaterApp::on_start() {
+    screen_.update_status(QString::fromUtf8(updater::status::kConnecting));
+    watcher_.setFuture(QtConcurrent::run([this] { return download_and_install_update(); }));
+}
+
+bool UpdaterApp::download_and_install_update() {
+    updater::UpdateRunContext context;
+    context.baseUrl = options_.baseUrl;
+    context.installFolder = options_.installFolder;
+    context.retry = options_.retry;
+    // The label and the bar belong to the UI thread: every status travels there in order.
+    context.report = [screen = &screen_](const QString& message, std::optional<int> progress) {
+        QMetaObject::invokeMethod(
+            screen, [screen, message, progress] { screen->update_status(message, progress); },
+            Qt::QueuedConnection);
+    };
+    context.cancelled = [this] { return cancelled_.load(); };
+
+    platform::HttpClient client; // one client per thread
+    return updater::download_and_install_update(client, context);
+}
+
+void UpdaterApp::restart_application() {
+    if (!options_.startProgram(mainProgramName())) {
+        platform::print_diagnostic(mainProgramName() + QStringLiteral(" nicht startbar"));
+        screen_.update_status(QString::fromUtf8(updater::status::kFailed), 0);
+        return;
+    }
+    emit finished();
+}
