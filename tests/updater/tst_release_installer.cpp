@@ -97,8 +97,7 @@ private slots:
         QCOMPARE(files_under(install_), QStringList({"main", "res/new/a.png", "same.txt"}));
     }
 
-    void worksInTheWorkingFolder()
-    {
+    void worksInTheWorkingFolder() {
         // The update program addresses the install folder as ".".
         write_file(at("master.zip"), make_zip({{"version.txt", "1.4.1"}, {"res/a.txt", "a"}}));
         const QString previous = QDir::currentPath();
@@ -198,4 +197,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ReleaseInstallerTest)
-#include "test_release_installer.moc"
+#include "tst_release_installer.moc"

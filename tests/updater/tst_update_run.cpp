@@ -130,4 +130,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(UpdateRunTest)
-#include "test_update_run.moc"
+#include "tst_update_run.moc"

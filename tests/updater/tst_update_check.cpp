@@ -130,4 +130,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(UpdateCheckTest)
-#include "test_update_check.moc"
+#include "tst_update_check.moc"

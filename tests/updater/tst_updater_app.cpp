@@ -136,4 +136,4 @@ private slots:
 };
 
 QTEST_MAIN(UpdaterAppTest)
-#include "test_updater_app.moc"
+#include "tst_updater_app.moc"
