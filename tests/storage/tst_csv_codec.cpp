@@ -42,6 +42,9 @@ private slots:
             << Rows{{QChar(0xFEFF) + QStringLiteral("U")}};
         QTest::newRow("umlauts") << QByteArray("g\xC3\xBCltig;\xC3\x9F\r\n")
                                  << Rows{{QString::fromUtf8("gültig"), QString::fromUtf8("ß")}};
+        QTest::newRow("four-byte sequence")
+            << QByteArray("\xF0\x9F\x98\x80;\xF4\x8F\xBF\xBF")
+            << Rows{{QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF4\x8F\xBF\xBF")}};
         QTest::newRow("empty file") << QByteArray() << Rows{};
     }
     void parsesDialect() {
@@ -55,6 +58,11 @@ private slots:
         QTest::newRow("latin-1 umlaut") << QByteArray("UUID;Ort\r\n1;K\xF6ln\r\n");
         QTest::newRow("truncated sequence") << QByteArray("a;\xC3");
         QTest::newRow("overlong") << QByteArray("\xC0\xAF");
+        QTest::newRow("overlong three bytes") << QByteArray("a\xE0\x80\xAF");
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("stray continuation byte") << QByteArray("abcdefgh\x80");
+        QTest::newRow("quoted cell") << QByteArray("\"x\xFF\"");
     }
     void rejectsInvalidUtf8() {
         QFETCH(QByteArray, bytes);

@@ -1,0 +1,1 @@
+dz_bench_links(bench_storage dz_records_core)
