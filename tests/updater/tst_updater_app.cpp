@@ -102,6 +102,21 @@ private slots:
         QCOMPARE(finished.size(), 0);
     }
 
+    void closingDuringTheDownloadInstallsNothing() {
+        QTemporaryDir install;
+        write_file(install.filePath("main"), "old");
+        server_.setArchive(fixture::make_zip({{"main", "new"}}));
+        fake::Override slow;
+        slow.delay = std::chrono::milliseconds{300};
+        server_.overrideEndpoint(fake::Endpoint::Archive, slow);
+        {
+            UpdaterApp app(options(install));
+            app.on_start();
+        } // the window was closed: the worker is stopped before the program ends
+        QCOMPARE(read_file(install.filePath("main")), QByteArray("old"));
+        QCOMPARE(started_, QStringList());
+    }
+
     void windowShowsTheScreen() {
         QTemporaryDir install;
         UpdaterApp app(options(install));
