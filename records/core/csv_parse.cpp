@@ -67,7 +67,7 @@ bool isLineEnd(char c) {
 
 QString decodeCell(const char* data, qsizetype size) {
     QByteArrayView bytes(data, size);
-    if (!bytes.startsWith(kBom))
+    if (size < 3 || static_cast<unsigned char>(data[0]) != 0xEF || !bytes.startsWith(kBom))
         return QString::fromUtf8(bytes);
     // fromUtf8 would drop a byte-order mark that is part of the cell.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
