@@ -41,3 +41,4 @@ function(dz_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/QmlModules.cmake)

@@ -1,0 +1,88 @@
+#include "app/login_request.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace login {
+
+QByteArray form_body(const QString& username, const QString& password) {
+    return "identifier=" + QUrl::toPercentEncoding(username) +
+           "&password=" + QUrl::toPercentEncoding(password);
+}
+
+std::optional<platform::HttpRequest> build_request(const QString& apiUrl,
+                                                   const platform::Proxies& proxies,
+                                                   const QString& username,
+                                                   const QString& password) {
+    const QString url = apiUrl + QLatin1String(kPath);
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != "http" && scheme != "https"))
+        return std::nullopt;
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers.append(
+        qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
+    request.body = form_body(username, password);
+    request.proxy = proxies.forUrl(url);
+    return request;
+}
+
+namespace {
+
+Outcome failure(QString message, QStringList diagnostics) {
+    return Outcome{std::nullopt, std::move(message), std::move(diagnostics)};
+}
+
+QString text_field(const QJsonObject& object, const char* key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+Outcome transport_failure(const platform::HttpError& error) {
+    switch (error.kind) {
+    case platform::HttpErrorKind::Timeout:
+        return failure(messages::kTimeout, {QStringLiteral("Netzwerk-Timeout aufgetreten")});
+    case platform::HttpErrorKind::Connection:
+        return failure(messages::kNoConnection, {"Verbindungsfehler: " + error.message});
+    case platform::HttpErrorKind::Tls:
+        return failure(messages::kTls, {"TLS-Fehler: " + error.message});
+    case platform::HttpErrorKind::Other:
+        break;
+    }
+    return failure(messages::kRequestFailed, {"Anfragefehler: " + error.message});
+}
+
+} // namespace
+
+Outcome interpret(const platform::HttpResult& result) {
+    if (result.error)
+        return transport_failure(*result.error);
+    const platform::HttpResponse& response = result.response;
+    const QString bodyText = QString::fromUtf8(response.body);
+    if (response.status != 200)
+        return failure(
+            messages::kRefused,
+            {"Error: Received status code " + QString::number(response.status), bodyText});
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return failure(messages::kUndecodable,
+                       {QStringLiteral("Failed to decode JSON from response."), bodyText});
+    const QJsonObject answer = document.object();
+    const QString token = text_field(answer, "jwt");
+    if (!document.isObject() || token.isEmpty())
+        return failure(messages::kNoToken,
+                       {QStringLiteral("Die Antwort enthält kein Token (jwt).")});
+
+    const QJsonObject user = answer.value(QLatin1String("user")).toObject();
+    return Outcome{Session{token, text_field(user, "firstname"), text_field(user, "lastname"),
+                           text_field(user, "telephone")},
+                   QString(),
+                   {}};
+}
+
+} // namespace login

@@ -1,0 +1,57 @@
+#include "app/login_screen.h"
+
+#include "app/config/ini_file.h"
+#include "app/session_files.h"
+#include "app/shell/diagnostic.h"
+
+namespace {
+bool read_remember_status() {
+    try {
+        return session::remember_status();
+    } catch (const ConfigError& error) {
+        diagnostic("config.ini nicht lesbar: " + error.message());
+        return false;
+    }
+}
+} // namespace
+
+LoginScreen::LoginScreen(QObject* parent)
+    : Screen(QStringLiteral("login_screen"),
+             QUrl(QStringLiteral("qrc:/Dashboard/App/LoginScreenView.qml")), parent)
+    , remember_(read_remember_status()) {}
+
+void LoginScreen::on_enter() {
+    Screen::on_enter();
+    diagnostic(QStringLiteral("Entered LoginScreen"));
+}
+
+QString LoginScreen::load_username() const {
+    try {
+        return session::remembered_username();
+    } catch (const ConfigError& error) {
+        diagnostic("config.ini nicht lesbar: " + error.message());
+        return {};
+    }
+}
+
+void LoginScreen::remember_username(bool remember, const QString& username) {
+    session::store_remember(remember, username);
+}
+
+void LoginScreen::request_focus(const QString& field) {
+    emit focusRequested(field);
+}
+
+void LoginScreen::setUsername(const QString& username) {
+    if (username == username_)
+        return;
+    username_ = username;
+    emit usernameChanged();
+}
+
+void LoginScreen::setRemember(bool remember) {
+    if (remember == remember_)
+        return;
+    remember_ = remember;
+    emit rememberChanged();
+}

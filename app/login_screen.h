@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/shell/screen.h"
+
+// The first screen: user name, password, "Benutzername merken", "Anmelden" and the settings
+// button. Holds what the view shows; the login itself belongs to LoginApp.
+class LoginScreen : public Screen {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by LoginApp.")
+    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
+    Q_PROPERTY(bool remember READ remember WRITE setRemember NOTIFY rememberChanged)
+
+public:
+    explicit LoginScreen(QObject* parent = nullptr);
+
+    void on_enter() override;
+
+    // The remembered user name, or "" (also when config.ini cannot be read).
+    QString load_username() const;
+    // Stores the remember choice of a successful login. Throws ConfigError.
+    void remember_username(bool remember, const QString& username);
+
+    // Gives the keyboard focus to "username_entry" or "password_entry".
+    void request_focus(const QString& field);
+
+    QString username() const { return username_; }
+    void setUsername(const QString& username);
+    bool remember() const { return remember_; }
+    void setRemember(bool remember);
+
+signals:
+    void usernameChanged();
+    void rememberChanged();
+    void focusRequested(const QString& field);
+
+private:
+    QString username_;
+    bool remember_ = false;
+};

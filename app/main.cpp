@@ -1,0 +1,55 @@
+// The main program: started without arguments in its installation folder (its working folder).
+#include "app/login_app.h"
+#include "app/shell/import_qml_plugins.h"
+#include "app/shell/shared_screen_manager.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTranslator>
+
+namespace {
+// Qt's own dialog buttons and texts in German.
+void install_german_qt_texts(QGuiApplication& application, QTranslator& translator) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (translator.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&translator);
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    QTranslator qtTranslator;
+    install_german_qt_texts(application, qtTranslator);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral("res/img/icon.png")));
+
+    // The screen manager first: it takes the start-up snapshot of config.ini before anything else
+    // can create the file.
+    SharedScreenManager::instance();
+    LoginApp* app = LoginApp::instance();
+    app->build();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(
+        QStringLiteral("qrc:/")); // our modules are compiled in under qrc:/<Uri path>
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Dashboard/App/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+    // The start checks run once the login screen is on the screen.
+    QObject::connect(window, &QQuickWindow::frameSwapped, app, &LoginApp::on_start,
+                     Qt::SingleShotConnection);
+    window->showMaximized();
+    return application.exec();
+}

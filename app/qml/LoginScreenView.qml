@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dashboard.Shell
+import Dashboard.App
+
+// Draws LoginScreen: a 700 x 250 box in the middle whose rows start below its top padding and
+// run on below it, and the settings button in the top right corner.
+FocusScope {
+    id: view
+
+    required property LoginScreen screen
+
+    function login() {
+        LoginApp.login(usernameEntry.text, passwordEntry.text)
+    }
+
+    Connections {
+        target: view.screen
+        function onFocusRequested(field) {
+            (field === "password_entry" ? passwordEntry : usernameEntry).forceActiveFocus()
+        }
+    }
+
+    Connections {
+        target: LoginApp
+        function onSettingsDialogChanged() {
+            if (LoginApp.settings_dialog)
+                settingsDialogComponent.createObject(view, { settings: LoginApp.settings_dialog }).open()
+        }
+    }
+
+    Component {
+        id: settingsDialogComponent
+        SettingsDialogView {
+            onClosed: destroy()
+        }
+    }
+
+    Item {
+        id: box
+        width: 700
+        height: 250
+        anchors.centerIn: parent
+
+        Column {
+            x: 24
+            y: 24
+            width: box.width - 48
+            spacing: 12
+
+            Image {
+                objectName: "logo"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 200
+                height: 200
+                source: AppResources.file("res/img/logo.png")
+                sourceSize: Qt.size(400, 400)
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Logo"
+            }
+
+            TextField {
+                id: usernameEntry
+                objectName: "username_entry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 300
+                height: 30
+                topPadding: 4
+                bottomPadding: 6
+                placeholderText: "Benutzername eingeben"
+                selectByMouse: true
+                text: view.screen.username
+                onTextEdited: view.screen.username = text
+                onAccepted: focus = false
+                KeyNavigation.tab: passwordEntry
+                Accessible.name: "Benutzername"
+            }
+
+            TextField {
+                id: passwordEntry
+                objectName: "password_entry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 300
+                height: 30
+                topPadding: 4
+                bottomPadding: 6
+                placeholderText: "Passwort eingeben"
+                echoMode: TextInput.Password
+                selectByMouse: true
+                onAccepted: view.login()
+                KeyNavigation.tab: rememberUsername
+                KeyNavigation.backtab: usernameEntry
+                Accessible.name: "Passwort"
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 300
+                height: 40
+
+                CheckBox {
+                    id: rememberUsername
+                    objectName: "remember_username"
+                    width: 100
+                    height: 40
+                    leftPadding: (width - indicator.width) / 2
+                    checked: view.screen.remember
+                    onToggled: view.screen.remember = checked
+                    KeyNavigation.tab: loginButton
+                    KeyNavigation.backtab: passwordEntry
+                    Accessible.name: "Benutzername merken"
+                    Accessible.onPressAction: toggle()
+                }
+
+                Label {
+                    width: 200
+                    height: 40
+                    text: "Benutzername merken"
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+
+            Item {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 300
+                height: 40
+
+                Button {
+                    id: loginButton
+                    objectName: "login_button"
+                    KeyNavigation.backtab: rememberUsername
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Anmelden"
+                    highlighted: true
+                    Accessible.name: text
+                    Accessible.onPressAction: view.login()
+                    onPressed: view.login()
+                }
+            }
+        }
+    }
+
+    ToolButton {
+        objectName: "settings_button"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 8
+        icon.source: AppResources.icon("cog-box")
+        icon.width: 44
+        icon.height: 44
+        icon.color: Material.foreground
+        Accessible.name: "Einstellungen"
+        Accessible.onPressAction: LoginApp.open_settings_popup()
+        onClicked: LoginApp.open_settings_popup()
+    }
+}

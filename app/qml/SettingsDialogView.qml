@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dashboard.Shell
+import Dashboard.App
+
+// Draws SettingsDialog. "Abbrechen" just closes; "Speichern" lets the C++ object write and close.
+Dialog {
+    id: dialog
+
+    required property SettingsDialog settings
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 450
+    modal: true
+    focus: true
+    title: "Einstellungen"
+
+    Connections {
+        target: dialog.settings
+        function onCloseRequested() {
+            dialog.close();
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: 400
+        implicitHeight: 350
+
+        Column {
+            anchors.fill: parent
+            padding: 10
+            spacing: 10
+            topPadding: 20
+
+            HintTextField {
+                objectName: "api_url_field"
+                width: 380
+                height: 40
+                focus: true
+                hint: "API URL"
+                text: dialog.settings.api_url
+                onTextEdited: dialog.settings.api_url = text
+            }
+            HintTextField {
+                objectName: "http_proxy_field"
+                width: 380
+                height: 40
+                hint: "HTTP Proxy"
+                text: dialog.settings.http_proxy
+                onTextEdited: dialog.settings.http_proxy = text
+            }
+            HintTextField {
+                objectName: "https_proxy_field"
+                width: 380
+                height: 40
+                hint: "HTTPS Proxy"
+                text: dialog.settings.https_proxy
+                onTextEdited: dialog.settings.https_proxy = text
+            }
+            HintTextField {
+                objectName: "path_database_field"
+                width: 380
+                height: 40
+                hint: "Datenbank Pfad (csv)"
+                text: dialog.settings.path_database
+                onTextEdited: dialog.settings.path_database = text
+            }
+            HintTextField {
+                objectName: "path_qrcodes_field"
+                width: 380
+                height: 40
+                hint: "QRCodes Pfad (csv)"
+                text: dialog.settings.path_qrcodes
+                onTextEdited: dialog.settings.path_qrcodes = text
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancel_button"
+            text: "Abbrechen"
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: dialog.close()
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "save_button"
+            text: "Speichern"
+            highlighted: true
+            Accessible.name: text
+            Accessible.onPressAction: dialog.settings.save_settings()
+            onClicked: dialog.settings.save_settings()
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#include "app/shell/busy.h"
+
+#include <QJSEngine>
+
+Busy* Busy::instance() {
+    static Busy* const busy = new Busy(); // lives as long as the process
+    return busy;
+}
+
+Busy* Busy::create(QQmlEngine*, QJSEngine*) {
+    Busy* busy = instance();
+    QJSEngine::setObjectOwnership(busy, QJSEngine::CppOwnership);
+    return busy;
+}
+
+void Busy::enqueue(Start start) {
+    queue_.push_back(std::move(start));
+    if (!active_)
+        startNext();
+}
+
+void Busy::startNext() {
+    if (queue_.empty()) {
+        setActive(false);
+        return;
+    }
+    Start start = std::move(queue_.front());
+    queue_.pop_front();
+    setActive(true);
+    start([this] { startNext(); });
+}
+
+void Busy::setActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    emit activeChanged();
+}

@@ -1,0 +1,51 @@
+#include "app/shell/feedback.h"
+
+#include "app/shell/diagnostic.h"
+
+#include <QJSEngine>
+
+RetryRequest::RetryRequest(Action action, QObject* parent)
+    : QObject(parent)
+    , action_(std::move(action)) {}
+
+void RetryRequest::retry() {
+    if (action_)
+        action_(this);
+}
+
+void RetryRequest::close() {
+    emit closeRequested();
+}
+
+void RetryRequest::release() {
+    deleteLater();
+}
+
+Feedback* Feedback::instance() {
+    static Feedback* const feedback = new Feedback(); // lives as long as the process
+    return feedback;
+}
+
+Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
+    Feedback* feedback = instance();
+    QJSEngine::setObjectOwnership(feedback, QJSEngine::CppOwnership);
+    return feedback;
+}
+
+void Feedback::show_snackbar(const QString& text) {
+    emit snackbarRequested(text);
+}
+
+void Feedback::show_alert(const QString& title, const QString& text) {
+    emit alertRequested(title, text);
+}
+
+void Feedback::show_missing_field_alert(const QString& text) {
+    show_alert(QStringLiteral("Fehlende Daten"), text);
+}
+
+void Feedback::show_retry_dialog(RetryRequest::Action action) {
+    auto* request = new RetryRequest(std::move(action), this);
+    QJSEngine::setObjectOwnership(request, QJSEngine::CppOwnership);
+    emit retryDialogRequested(request);
+}

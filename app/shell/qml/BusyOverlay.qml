@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dashboard.Shell
+
+// Takes all input while Busy.active. The dimming and the spinner appear only when the wait lasts,
+// so quick operations do not flicker.
+Popup {
+    id: overlay
+
+    readonly property bool shown: visible && delay.done
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    visible: Busy.active
+    enter: null
+    exit: null
+    padding: 24
+    background: Item {}
+
+    Overlay.modal: Rectangle {
+        color: "#66000000"
+        opacity: overlay.shown ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+    }
+
+    onOpened: delay.restart()
+    onClosed: {
+        delay.stop()
+        delay.done = false
+    }
+
+    Timer {
+        id: delay
+        property bool done: false
+        interval: 300
+        onTriggered: done = true
+    }
+
+    BusyIndicator {
+        running: overlay.shown
+        opacity: overlay.shown ? 1 : 0
+        Material.accent: "white"
+        implicitWidth: 64
+        implicitHeight: 64
+        Accessible.name: "Bitte warten"
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Dashboard.Shell
+
+// Opens what Feedback asks for: every alert and retry dialog is a new instance, destroyed when
+// it closes, so two requests in a row show two dialogs, one above the other.
+Item {
+    id: host
+
+    property alias snackbar: snackbar
+
+    Snackbar {
+        id: snackbar
+        objectName: "snackbar"
+    }
+
+    Component {
+        id: alertComponent
+        MissingFieldAlert {
+            onClosed: destroy()
+        }
+    }
+
+    Component {
+        id: retryComponent
+        RetryDialog {
+            onClosed: {
+                request.release()
+                destroy()
+            }
+        }
+    }
+
+    Connections {
+        target: Feedback
+        function onSnackbarRequested(text) {
+            snackbar.show(text)
+        }
+        function onAlertRequested(title, text) {
+            alertComponent.createObject(host, { title: title, message: text }).open()
+        }
+        function onRetryDialogRequested(request) {
+            retryComponent.createObject(host, { request: request }).open()
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dashboard.Shell
+
+// Shown when the lock on a shared file could not be had. "Erneut versuchen" runs the user's
+// retry action, which decides whether the dialog closes; Escape and clicks outside act as
+// "Abbrechen".
+Dialog {
+    id: dialog
+
+    required property RetryRequest request
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: parent ? parent.width * 0.4 : 400
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: "Datei gesperrt"
+
+    Connections {
+        target: dialog.request
+        function onCloseRequested() {
+            dialog.close()
+        }
+    }
+
+    Label {
+        width: parent.width
+        text: "Die Datei wird gerade von einem anderen Benutzer verwendet. Bitte versuchen Sie es später erneut."
+        wrapMode: Text.WordWrap
+        Accessible.name: text
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelButton"
+            text: "Abbrechen"
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: dialog.close()
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "retryButton"
+            text: "Erneut versuchen"
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: dialog.request.retry()
+            onClicked: dialog.request.retry()
+        }
+    }
+}

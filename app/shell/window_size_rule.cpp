@@ -1,0 +1,55 @@
+#include "app/shell/window_size_rule.h"
+
+#include "app/config/config_file.h"
+#include "app/shell/diagnostic.h"
+
+#include <QWindow>
+
+namespace {
+constexpr auto kSection = "WINDOW";
+
+void record_size_set_in_file() {
+    try {
+        IniFile current = IniFile::read(config::kFileName);
+        if (!current.hasSection(kSection))
+            current.addSection(kSection);
+        current.setValue(kSection, "size_set", "True");
+        current.write(config::kFileName);
+    } catch (const ConfigError& error) {
+        diagnostic("Fenstergröße konnte nicht in config.ini vermerkt werden: " + error.message());
+    }
+}
+} // namespace
+
+void WindowSizeRule::read_snapshot() {
+    pending_ = true;
+    try {
+        snapshot_ = IniFile::read(config::kFileName);
+    } catch (const ConfigError& error) {
+        diagnostic("config.ini nicht lesbar: " + error.message());
+        snapshot_ = IniFile();
+    }
+}
+
+void WindowSizeRule::apply(QWindow* window) {
+    if (!pending_)
+        return;
+    pending_ = false;
+    int width = 0;
+    int height = 0;
+    try {
+        if (snapshot_.boolValue(kSection, "size_set"))
+            return;
+        width = snapshot_.intValue(kSection, "width");
+        height = snapshot_.intValue(kSection, "height");
+    } catch (const ConfigError& error) {
+        diagnostic("Fenstergröße nicht angewendet: " + error.message());
+        return;
+    }
+    if (window) {
+        window->setWindowStates(Qt::WindowNoState);
+        window->resize(width, height);
+    }
+    snapshot_.setValue(kSection, "size_set", "True");
+    record_size_set_in_file();
+}

@@ -1,0 +1,24 @@
+#include "app/working_screens.h"
+
+PlaceholderScreen::PlaceholderScreen(const QString& name, QString title, bool hasSidebar)
+    : ResizableScreen(name, QUrl(QStringLiteral("qrc:/Dashboard/App/PlaceholderScreenView.qml")))
+    , title_(std::move(title))
+    , hasSidebar_(hasSidebar) {}
+
+namespace working_screens {
+
+Screen* create_main_screen() {
+    return new PlaceholderScreen(QStringLiteral("main_screen"), QStringLiteral("Übersicht"), true);
+}
+
+Screen* create_statistik_screen() {
+    return new PlaceholderScreen(QStringLiteral("statistik_screen"), QStringLiteral("Statistik"),
+                                 true);
+}
+
+Screen* create_datensatz_screen() {
+    return new PlaceholderScreen(QStringLiteral("datensatz_screen"), QStringLiteral("Datensatz"),
+                                 false);
+}
+
+} // namespace working_screens

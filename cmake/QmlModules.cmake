@@ -1,0 +1,69 @@
+# QML modules of our own: one static library per folder, its C++ (QML_ELEMENT / QML_SINGLETON
+# types) globbed from the folder and its QML files from the folder's qml/ sub-folder. Every
+# module is built into ${PROJECT_BINARY_DIR}/qml so that the QML tooling of one module finds the
+# types of the modules it imports.
+#
+#   dz_add_qml_module(<target> URI <Dotted.Uri> [LIBS <targets...>] [RESOURCES <files...>])
+#
+# A file qml/Foo.qml is served as qrc:/<Uri as path>/Foo.qml; RESOURCES keep their path relative to
+# the folder unless the caller sets QT_RESOURCE_ALIAS on them. A QML file must not share its name
+# with a C++ type of the same module (name the view of a C++ `FooScreen` `FooScreenView.qml`).
+function(dz_add_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "LIBS;RESOURCES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # a folder's main.cpp is its program's entry
+  file(GLOB qml_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
+  foreach(file IN LISTS qml_files)
+    get_filename_component(alias ${file} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+  endforeach()
+
+  qt_add_library(${target} STATIC ${sources})
+  set(QT_QML_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml)
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    QML_FILES ${qml_files}
+    RESOURCES ${ARG_RESOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LIBS})
+  dz_project_options(${target})
+  # The generated plugin and registration sources are not ours: keep -Werror off them.
+  target_compile_options(${target}plugin PRIVATE -Wno-error)
+endfunction()
+
+# Links the QML module plugins that exist in this build into an executable (the program or a
+# Qt Quick Test) and defines DZ_QML_<NAME> for each, so that qml_plugins.h imports exactly those.
+#   dz_link_qml_plugins(<executable>)
+function(dz_link_qml_plugins target)
+  foreach(module dz_shell dz_app dz_records dz_qrcodes)
+    if(TARGET ${module})
+      string(TOUPPER ${module} upper)
+      target_link_libraries(${target} PRIVATE ${module} ${module}plugin)
+      target_compile_definitions(${target} PRIVATE DZ_QML_${upper})
+    endif()
+  endforeach()
+endfunction()
+
+# A Qt Quick Test: the QML files tst_*.qml of QML_DIR run against the real C++ objects, with every
+# QML module of ours linked in. SOURCES hold the main (QUICK_TEST_MAIN_WITH_SETUP); see
+# tests/shell/quick_test_setup.h for the setup that makes a temporary working folder.
+#   dz_add_quick_test(<name> QML_DIR <dir> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
+function(dz_add_quick_test name)
+  cmake_parse_arguments(ARG "" "QML_DIR;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  dz_add_test(${name}
+    SOURCES ${ARG_SOURCES}
+      ${PROJECT_SOURCE_DIR}/tests/shell/quick_test_setup.cpp
+      ${PROJECT_SOURCE_DIR}/tests/shell/quick_test_setup.h
+      ${PROJECT_SOURCE_DIR}/tests/shell/test_fixture.cpp
+      ${PROJECT_SOURCE_DIR}/tests/shell/test_fixture.h
+    LIBS Qt6::QuickTest Qt6::QuickControls2 dz_fake_service ${ARG_LIBS}
+    TIMEOUT ${ARG_TIMEOUT})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
+  dz_link_qml_plugins(${name})
+endfunction()

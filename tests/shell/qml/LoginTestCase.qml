@@ -1,0 +1,80 @@
+import QtQuick
+import QtTest
+import Dashboard.Shell
+import Dashboard.App
+import DashboardTest
+
+// Common ground of the tests that start the application: a fresh start in an emptied working
+// folder, the window content as the program has it, and typing into the login screen.
+TestCase {
+    id: testCase
+
+    property Item shell
+
+    when: windowShown
+    visible: true
+    width: 1280
+    height: 800
+
+    Component {
+        id: shellComponent
+        AppShell {
+            anchors.fill: parent
+        }
+    }
+
+    // A program start with what the working folder holds now.
+    function startApp() {
+        Fixture.restartApp()
+        shell = createTemporaryObject(shellComponent, testCase)
+        verify(shell)
+        LoginApp.on_start()
+        waitForRendering(shell)
+    }
+
+    function init() {
+        Fixture.clearFolder()
+        Fixture.resetService()
+        Fixture.setLoginTimeout(30000)
+    }
+
+    function cleanup() {
+        tryCompare(Busy, "active", false, 10000)
+    }
+
+    function child(name) {
+        const found = findChild(shell, name)
+        verify(found, name)
+        return found
+    }
+
+    // Types into the focused field; key events for ASCII, the rest (umlauts) inserted as text.
+    function typeText(text) {
+        for (let i = 0; i < text.length; ++i) {
+            if (text.charCodeAt(i) < 128) {
+                keyClick(text[i])
+            } else {
+                const field = testCase.Window.activeFocusItem
+                field.insert(field.cursorPosition, text[i])
+            }
+        }
+    }
+
+    function enterCredentials(username, password) {
+        mouseClick(child("username_entry"))
+        verify(child("username_entry").activeFocus, "username_entry focus")
+        typeText(username)
+        keyClick(Qt.Key_Tab)
+        verify(child("password_entry").activeFocus, "password_entry focus")
+        typeText(password)
+    }
+
+    function snackbarText() {
+        return shell.feedback.snackbar.opened ? shell.feedback.snackbar.text : ""
+    }
+
+    function waitForSnackbar(text) {
+        tryCompare(shell.feedback.snackbar, "opened", true, 10000)
+        compare(shell.feedback.snackbar.text, text)
+    }
+}

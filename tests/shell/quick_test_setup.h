@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+class QQmlEngine;
+class TestFixture;
+
+// The setup object of every Qt Quick Test of the screens (QUICK_TEST_MAIN_WITH_SETUP):
+// - the Material style, as the program has it;
+// - a temporary working folder, made current, holding a copy of the source tree's res/img;
+// - our QML modules (qrc:/ import path) and the `Fixture` singleton of `import DashboardTest`
+//   (files of the working folder, the fake REST service, a fresh start of the application).
+// The real C++ objects (SharedScreenManager, LoginApp, Busy, Feedback, ...) are the QML
+// singletons of their modules.
+class QuickTestSetup : public QObject {
+    Q_OBJECT
+
+public:
+    QuickTestSetup();
+    ~QuickTestSetup() override;
+
+public slots:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine* engine);
+    void cleanupTestCase();
+
+private:
+    QTemporaryDir folder_;
+    TestFixture* fixture_ = nullptr;
+};

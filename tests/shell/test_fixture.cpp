@@ -1,0 +1,123 @@
+#include "shell/test_fixture.h"
+
+#include "app/login_app.h"
+#include "app/shell/shared_screen_manager.h"
+#include "fake_service.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+
+TestFixture::TestFixture(QString path, QObject* parent)
+    : QObject(parent)
+    , path_(std::move(path))
+    , service_(std::make_unique<fake::FakeService>()) {}
+
+TestFixture::~TestFixture() = default;
+
+QString TestFixture::serviceUrl() const {
+    return service_->url();
+}
+
+void TestFixture::writeFile(const QString& name, const QString& text) const {
+    QFile file(QDir(path_).filePath(name));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+}
+
+QString TestFixture::readFile(const QString& name) const {
+    QFile file(QDir(path_).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool TestFixture::exists(const QString& name) const {
+    return QFile::exists(QDir(path_).filePath(name));
+}
+
+void TestFixture::removeFile(const QString& name) const {
+    QFile::remove(QDir(path_).filePath(name));
+}
+
+void TestFixture::clearFolder() const {
+    const QDir folder(path_);
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry.fileName() == "res")
+            continue;
+        if (entry.isDir())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+void TestFixture::writeConfig(const QVariant& url, const QString& window,
+                              const QString& user) const {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    text += "[API]" + crlf +
+            "url = " + (url.isValid() && !url.isNull() ? url.toString() : serviceUrl()) + crlf +
+            crlf;
+    text += "[PROXY]" + crlf + "http = " + crlf + "https = " + crlf + crlf;
+    text += "[DATABASE]" + crlf + "path_database = datenbank.csv" + crlf +
+            "path_qrcodes = qrcodes.csv" + crlf + crlf;
+    text += "[WINDOW]" + crlf +
+            (window.isEmpty() ? "width = 1920\r\nheight = 1080\r\nsize_set = True\r\n" : window) +
+            crlf;
+    text +=
+        "[USER]" + crlf +
+        (user.isEmpty()
+             ? "remember = False\r\nusername = \r\nfirstname = \r\nlastname = \r\ntelephone = \r\n"
+             : user) +
+        crlf;
+    writeFile(QStringLiteral("config.ini"), text);
+}
+
+void TestFixture::restartApp() const {
+    SharedScreenManager::instance()->reset();
+    LoginApp::instance()->build();
+}
+
+void TestFixture::setLoginTimeout(int milliseconds) const {
+    LoginApp::instance()->set_request_timeout(std::chrono::milliseconds(milliseconds));
+}
+
+void TestFixture::addUser(const QString& identifier, const QString& password, const QString& jwt,
+                          const QString& firstname, const QString& lastname,
+                          const QString& telephone) {
+    service_->addUser(fake::User{identifier, password, jwt, firstname, lastname, telephone, true});
+}
+
+void TestFixture::addUserWithoutNames(const QString& identifier, const QString& password,
+                                      const QString& jwt) {
+    service_->addUser(fake::User{identifier, password, jwt, {}, {}, {}, false});
+}
+
+void TestFixture::overrideLogin(int status, const QString& body, int delayMs) {
+    fake::Override answer = fake::Override::withStatus(status, body.toUtf8());
+    answer.delay = std::chrono::milliseconds(delayMs);
+    service_->overrideEndpoint(fake::Endpoint::Login, answer);
+}
+
+void TestFixture::resetService() {
+    service_->clearOverrides();
+    service_->clearRequests();
+}
+
+int TestFixture::requestCount(const QString& pathPrefix) const {
+    return static_cast<int>(service_->requestsTo(pathPrefix.toUtf8()).size());
+}
+
+QString TestFixture::lastRequestBody(const QString& pathPrefix) const {
+    const auto requests = service_->requestsTo(pathPrefix.toUtf8());
+    return requests.isEmpty() ? QString() : QString::fromLatin1(requests.constLast().body);
+}
+
+QString TestFixture::lastRequestHeader(const QString& pathPrefix, const QString& name) const {
+    const auto requests = service_->requestsTo(pathPrefix.toUtf8());
+    if (requests.isEmpty())
+        return {};
+    const auto value = requests.constLast().header(name.toUtf8());
+    return value ? QString::fromLatin1(*value) : QString();
+}

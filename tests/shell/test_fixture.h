@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace fake {
+class FakeService;
+}
+
+// What the QML tests need around the real objects: the files of the working folder, the fake
+// REST service on 127.0.0.1, and a fresh start of the application within the process.
+class TestFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString path READ path CONSTANT)
+    Q_PROPERTY(QString serviceUrl READ serviceUrl CONSTANT)
+
+public:
+    TestFixture(QString path, QObject* parent);
+    ~TestFixture() override;
+
+    QString path() const { return path_; }
+    QString serviceUrl() const;
+
+    // Files of the working folder; texts are UTF-8, returned and written byte for byte.
+    Q_INVOKABLE void writeFile(const QString& name, const QString& text) const;
+    Q_INVOKABLE QString readFile(const QString& name) const;
+    Q_INVOKABLE bool exists(const QString& name) const;
+    Q_INVOKABLE void removeFile(const QString& name) const;
+    // Removes everything but res/.
+    Q_INVOKABLE void clearFolder() const;
+    // config.ini with every default but the API url (the fake service's unless given) and the
+    // WINDOW and USER values given.
+    Q_INVOKABLE void writeConfig(const QVariant& url = {}, const QString& window = QString(),
+                                 const QString& user = QString()) const;
+
+    // A program start: the screen manager with a new start-up snapshot and a new login screen.
+    Q_INVOKABLE void restartApp() const;
+    Q_INVOKABLE void setLoginTimeout(int milliseconds) const;
+
+    // The fake REST service.
+    Q_INVOKABLE void addUser(const QString& identifier, const QString& password, const QString& jwt,
+                             const QString& firstname, const QString& lastname,
+                             const QString& telephone);
+    Q_INVOKABLE void addUserWithoutNames(const QString& identifier, const QString& password,
+                                         const QString& jwt);
+    // The login endpoint answers `status` with `body` (after `delayMs`) instead of checking users.
+    Q_INVOKABLE void overrideLogin(int status, const QString& body, int delayMs = 0);
+    // Drops the overrides and the recorded requests (the users stay).
+    Q_INVOKABLE void resetService();
+    Q_INVOKABLE int requestCount(const QString& pathPrefix) const;
+    Q_INVOKABLE QString lastRequestBody(const QString& pathPrefix) const;
+    Q_INVOKABLE QString lastRequestHeader(const QString& pathPrefix, const QString& name) const;
+
+private:
+    QString path_;
+    std::unique_ptr<fake::FakeService> service_;
+};

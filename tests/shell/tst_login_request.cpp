@@ -1,0 +1,94 @@
+#include "app/login_request.h"
+
+#include <QtTest>
+
+class LoginRequestTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formBody_data() {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("plain") << "demo"
+                               << "demo" << QByteArray("identifier=demo&password=demo");
+        QTest::newRow("empty") << ""
+                               << "" << QByteArray("identifier=&password=");
+        QTest::newRow("blanks kept")
+            << " a b "
+            << "  " << QByteArray("identifier=%20a%20b%20&password=%20%20");
+        QTest::newRow("form separators")
+            << "a+b&c=d"
+            << "%&+" << QByteArray("identifier=a%2Bb%26c%3Dd&password=%25%26%2B");
+        QTest::newRow("umlauts as UTF-8")
+            << "Müßig"
+            << "ä" << QByteArray("identifier=M%C3%BC%C3%9Fig&password=%C3%A4");
+    }
+
+    void formBody() {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        QFETCH(QByteArray, body);
+        QCOMPARE(login::form_body(username, password), body);
+    }
+
+    void buildRequest_data() {
+        QTest::addColumn<QString>("apiUrl");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("proxy");
+        QTest::newRow("https") << "https://api.example" << true
+                               << "https://api.example/api/auth/local"
+                               << "https-proxy";
+        QTest::newRow("http") << "http://127.0.0.1:8080" << true
+                              << "http://127.0.0.1:8080/api/auth/local"
+                              << "http-proxy";
+        QTest::newRow("trailing slash kept")
+            << "https://api.example/" << true << "https://api.example//api/auth/local"
+            << "https-proxy";
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
+        QTest::newRow("no scheme") << "api.example" << false << ""
+                                   << "";
+        QTest::newRow("other scheme") << "ftp://api.example" << false << ""
+                                      << "";
+    }
+
+    void buildRequest() {
+        QFETCH(QString, apiUrl);
+        QFETCH(bool, usable);
+        QFETCH(QString, url);
+        QFETCH(QString, proxy);
+        const platform::Proxies proxies{"http-proxy", "https-proxy"};
+        const auto request = login::build_request(apiUrl, proxies, "u", "p");
+        QCOMPARE(request.has_value(), usable);
+        if (!request)
+            return;
+        QCOMPARE(request->method, QByteArray("POST"));
+        QCOMPARE(request->url, url);
+        QCOMPARE(request->proxy, proxy);
+        QCOMPARE(request->body, QByteArray("identifier=u&password=p"));
+    }
+
+    void emptyProxyMeansDirect() {
+        const auto request = login::build_request("https://api.example",
+                                                  platform::Proxies{"http-proxy", ""}, "u", "p");
+        QVERIFY(request);
+        QCOMPARE(request->proxy, QString());
+    }
+
+    void diagnosticsNeverCarryTheToken() {
+        platform::HttpResult result;
+        result.response.status = 200;
+        result.response.body = R"({"jwt":"secret-token","user":{"firstname":"A","lastname":7}})";
+        const login::Outcome outcome = login::interpret(result);
+        QVERIFY(outcome.session);
+        QCOMPARE(outcome.session->token, QString("secret-token"));
+        QCOMPARE(outcome.session->firstname, QString("A"));
+        QCOMPARE(outcome.session->lastname, QString()); // not a text
+        QVERIFY(outcome.diagnostics.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(LoginRequestTest)
+#include "tst_login_request.moc"
