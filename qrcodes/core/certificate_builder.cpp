@@ -96,6 +96,17 @@ void write_whole_file(const QString& path, const QByteArray& bytes, const QStrin
         throw CertificateError(failure.arg(native(path), file.errorString()));
 }
 
+// The QR images are by-products that nothing reads back: a plain write, no sync to disk.
+void write_image_file(const QString& path, const QByteArray& png) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size() ||
+        !file.flush())
+        throw CertificateError(
+            QStringLiteral(
+                "Das QR-Bild „%1“ kann im temporären Ordner nicht gespeichert werden: %2")
+                .arg(native(path), file.errorString()));
+}
+
 } // namespace
 
 CertificateFiles build_certificate(const CertificateRequest& request, const QString& outputFolder) {
@@ -111,13 +122,10 @@ CertificateFiles build_certificate(const CertificateRequest& request, const QStr
         const QString& uuid = request.qrUuids.at(i);
         const QImage image = make_qr_image(uuid, QrLevel::M);
         const QString path = folder.filePath(QStringLiteral("qr_%1.png").arg(i));
-        write_whole_file(path, encode_png(image),
-                         QStringLiteral("Das QR-Bild „%1“ kann im temporären Ordner nicht "
-                                        "gespeichert werden: %2"));
+        write_image_file(path, encode_png(image));
         files.qrImagePaths << path;
         codes << OverlayCode{uuid, image};
     }
-
     const QByteArray overlay =
         draw_overlay_pages(certificate_overlay_texts(request), codes, request.layout);
     if (overlay.isEmpty())

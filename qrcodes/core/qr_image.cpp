@@ -1,7 +1,7 @@
 #include "qrcodes/core/qr_image.h"
 
 #include <QBuffer>
-#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <qrencode.h>
 
@@ -12,6 +12,8 @@ struct QrCodeDeleter {
     void operator()(QRcode* code) const { QRcode_free(code); }
 };
 using QrCodePtr = std::unique_ptr<QRcode, QrCodeDeleter>;
+
+constexpr uint kWhite = 1; // colour table index; 0 is black
 
 QRecLevel to_qrencode_level(QrLevel level) {
     return level == QrLevel::L ? QR_ECLEVEL_L : QR_ECLEVEL_M;
@@ -31,18 +33,25 @@ QImage make_qr_image(const QString& text, QrLevel level) {
 
     const int modules = code->width;
     const int side = (modules + 2 * kQrQuietZoneModules) * kQrModulePixels;
-    QImage image(side, side, QImage::Format_Grayscale8);
-    image.fill(255);
+    // One bit per pixel with exactly this colour table: QPdfWriter then stores the image as a
+    // small lossless 1-bit grey image instead of expanding it to RGB.
+    QImage image(side, side, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(kWhite);
+    const qsizetype lineBytes = image.bytesPerLine();
     for (int row = 0; row < modules; ++row) {
+        const int y0 = (row + kQrQuietZoneModules) * kQrModulePixels;
+        uchar* line = image.scanLine(y0);
         for (int col = 0; col < modules; ++col) {
             // Bit 0 of each byte tells whether the module is dark.
             if ((code->data[row * modules + col] & 1) == 0)
                 continue;
             const int x0 = (col + kQrQuietZoneModules) * kQrModulePixels;
-            const int y0 = (row + kQrQuietZoneModules) * kQrModulePixels;
-            for (int y = y0; y < y0 + kQrModulePixels; ++y)
-                std::fill_n(image.scanLine(y) + x0, kQrModulePixels, uchar{0});
+            for (int x = x0; x < x0 + kQrModulePixels; ++x)
+                line[x >> 3] &= uchar(~(0x80u >> (x & 7))); // most significant bit first
         }
+        for (int y = y0 + 1; y < y0 + kQrModulePixels; ++y)
+            std::memcpy(image.scanLine(y), line, size_t(lineBytes));
     }
     return image;
 }

@@ -12,9 +12,9 @@ enum class QrLevel { L, M };
 inline constexpr int kQrModulePixels = 10;
 inline constexpr int kQrQuietZoneModules = 4;
 
-// Black modules on white, 10 px per module, a quiet zone of 4 modules, the smallest version that
-// holds the UTF-8 bytes of `text`. A null image when the text cannot be encoded (empty or too
-// long).
+// A 1-bit image (colour 0 black, 1 white): black modules on white, 10 px per module, a quiet zone
+// of 4 modules, the smallest version that holds the UTF-8 bytes of `text`. A null image when the
+// text cannot be encoded (empty or too long).
 QImage make_qr_image(const QString& text, QrLevel level);
 
 // The same image as PNG bytes; empty when the text cannot be encoded.

@@ -58,8 +58,9 @@ private slots:
         QVERIFY(png.startsWith("\x89PNG"));
         QImage decoded;
         QVERIFY(decoded.loadFromData(png, "PNG"));
-        QCOMPARE(decoded.convertToFormat(QImage::Format_Grayscale8),
-                 qrcodes::make_qr_image(uuid, QrLevel::M));
+        QCOMPARE(
+            decoded.convertToFormat(QImage::Format_Grayscale8),
+            qrcodes::make_qr_image(uuid, QrLevel::M).convertToFormat(QImage::Format_Grayscale8));
         QCOMPARE(decode_qr_symbols(decoded), QStringList{uuid});
     }
 
