@@ -1,0 +1,28 @@
+#include "qrcodes/core/statistics_load.h"
+
+#include "app/config/config_file.h"
+#include "qrcodes/core/diagnostic_line.h"
+#include "qrcodes/core/qr_register.h"
+#include "records/core/storage_error.h"
+
+namespace qrcodes {
+
+QList<csv::Row> load_qr_data(const QString& registerPath) {
+    try {
+        return QrRegister(registerPath).read().rows;
+    } catch (const StorageError& error) {
+        if (error.kind() == StorageError::Kind::Missing) {
+            print_diagnostic(QStringLiteral("qrcodes.csv not found."));
+            return {};
+        }
+        if (error.kind() == StorageError::Kind::NoHeader) // an empty file
+            return {};
+        throw;
+    }
+}
+
+QList<csv::Row> load_qr_data() {
+    return load_qr_data(config::read_service_config().pathQrcodes);
+}
+
+} // namespace qrcodes

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "records/core/csv_codec.h"
+
+#include <QList>
+#include <QString>
+
+namespace qrcodes {
+
+// The QR code register's data rows in file order, without the header, read under the file lock.
+// A missing register writes the line "qrcodes.csv not found." and gives no rows, so does an
+// empty one (without the line). Other failures throw: StorageError (lock, encoding, I/O).
+QList<csv::Row> load_qr_data(const QString& registerPath);
+
+// The same for the register configured in config.ini (DATABASE/path_qrcodes, read afresh, the
+// file never created); a configuration without that key throws ConfigError.
+QList<csv::Row> load_qr_data();
+
+} // namespace qrcodes
