@@ -88,7 +88,7 @@ FakeService::FakeService(int port)
     // Immediate small writes and long-lived connections, as a real service behind a proxy.
     m_server->set_tcp_nodelay(true);
     m_server->set_keep_alive_max_count(1000000);
-    m_server->set_keep_alive_timeout(2);
+    m_server->set_keep_alive_timeout(1);
     route();
     m_port = port > 0 ? (m_server->bind_to_port("127.0.0.1", port) ? port : -1)
                       : m_server->bind_to_any_port("127.0.0.1");

@@ -66,6 +66,8 @@ struct QrCode {
 
 // An in-process stand-in for the REST service and the release server, on 127.0.0.1 with a free
 // port, served from background threads until destroyed. Strapi-like JSON answers. Thread-safe.
+// Destroy HTTP clients before the fake: a connection a client keeps open holds the fake's end
+// for up to a second.
 class FakeService {
 public:
     explicit FakeService(int port = 0); // 0: any free port

@@ -1,0 +1,1 @@
+dz_bench_links(bench_sync_round dz_qrcodes_core dz_fake_service)

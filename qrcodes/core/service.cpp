@@ -1,0 +1,119 @@
+#include "qrcodes/core/service.h"
+
+#include "app/config/config_file.h"
+#include "qrcodes/core/diagnostic_line.h"
+#include "qrcodes/core/sync_round.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace service {
+
+std::atomic<bool> is_updating{false};
+
+namespace {
+
+constexpr auto kTokenFile = "token.txt";
+
+// Keeps the flag up for the lifetime of one round, whatever way the round ends.
+class UpdatingFlag {
+public:
+    UpdatingFlag() { is_updating = true; }
+    ~UpdatingFlag() { is_updating = false; }
+    UpdatingFlag(const UpdatingFlag&) = delete;
+    UpdatingFlag& operator=(const UpdatingFlag&) = delete;
+};
+
+// Sleeps in a way that a stop request (tests) ends at once; in the program the process end
+// simply takes the detached thread with it.
+void pauseFor(std::chrono::milliseconds pause, const std::stop_token& stop) {
+    std::mutex mutex;
+    std::condition_variable_any wakeUp;
+    std::unique_lock lock(mutex);
+    wakeUp.wait_for(lock, stop, pause, [] { return false; });
+}
+
+std::atomic<bool> g_threadStarted{false};
+std::atomic<bool> g_threadAlive{false};
+
+} // namespace
+
+void print_line(const QString& line) {
+    qrcodes::print_diagnostic(line);
+}
+
+QString read_token(const Printer& print) {
+    QFile file(kTokenFile);
+    if (!file.exists()) {
+        print("Token-Datei nicht gefunden.");
+        return QString();
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        print("Token-Datei kann nicht gelesen werden: " + file.errorString());
+        return QString();
+    }
+    QStringDecoder decode(QStringConverter::System);
+    return QString(decode(file.readAll())).trimmed();
+}
+
+QString end_of_round_line(std::chrono::milliseconds pause) {
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(pause).count();
+    return QString("Aktualisierung abgeschlossen. Nächste Aktualisierung in %1 Minuten.")
+        .arg(minutes);
+}
+
+void update_qrcodes(std::chrono::milliseconds pause) {
+    LoopOptions options;
+    options.pause = pause;
+    update_qrcodes(options);
+}
+
+void update_qrcodes(const LoopOptions& options) {
+    const Printer& print = options.print;
+    SyncSession session;
+    try {
+        const config::ServiceConfig config = config::read_service_config();
+        session.apiUrl = config.url;
+        session.proxies = config.proxies;
+    } catch (const ConfigError& error) {
+        print("Hintergrund-Aktualisierung nicht gestartet: " + error.message());
+        return;
+    }
+    session.token = read_token(print);
+    if (session.token.isEmpty()) {
+        print("Kein Token vorhanden, kann keine API-Anfragen durchführen.");
+        return;
+    }
+    while (!options.stop.stop_requested()) {
+        {
+            const UpdatingFlag flag;
+            print("Aktualisiere qrcodes.csv...");
+            run_sync_round(session, print);
+            print(end_of_round_line(options.pause));
+        }
+        pauseFor(options.pause, options.stop);
+    }
+}
+
+void start_update_thread(const Printer& print) {
+    if (g_threadStarted.exchange(true)) {
+        print("Update-Thread läuft bereits, kein Neustart erforderlich.");
+        return;
+    }
+    print("Starte Thread...");
+    g_threadAlive = true;
+    std::thread([print] {
+        LoopOptions options;
+        options.print = print;
+        update_qrcodes(options);
+        g_threadAlive = false;
+    }).detach();
+    print(g_threadAlive ? "True" : "False");
+    print("Thread gestartet.");
+}
+
+} // namespace service

@@ -1,0 +1,70 @@
+#include "qrcodes/core/sync_round.h"
+
+#include "app/config/config_file.h"
+#include "qrcodes/core/qr_register.h"
+#include "qrcodes/core/qr_rest.h"
+#include "records/core/storage_error.h"
+
+#include <stdexcept>
+
+namespace service {
+
+namespace {
+
+// A failure that ends the round: decoded answers lacking what the status rule needs, or a
+// register without the UUID column.
+class RoundFailure : public std::runtime_error {
+public:
+    explicit RoundFailure(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
+};
+
+QHash<QString, qrcodes::StatusAnswer> queryAll(const SyncSession& session,
+                                               const QList<qrcodes::RegisterRow>& rows,
+                                               const QString& path, const Printer& print) {
+    platform::HttpClient client; // one connection for the whole round
+    QHash<QString, qrcodes::StatusAnswer> answers;
+    for (const qrcodes::RegisterRow& row : rows) {
+        const auto uuid = row.find("UUID");
+        if (uuid == row.end())
+            throw RoundFailure(QString("%1: Spalte \"UUID\" fehlt").arg(path));
+        const qrcodes::StatusQueryResult result =
+            qrcodes::query_status(client, session.apiUrl, session.proxies, session.token, *uuid);
+        if (result.requestError) {
+            print(QString("Fehler beim Abrufen der aktualisierten Daten für %1: %2")
+                      .arg(*uuid, *result.requestError));
+            continue;
+        }
+        if (result.outerFailure)
+            throw RoundFailure(*result.outerFailure);
+        answers.insert(*uuid, *result.answer);
+    }
+    return answers;
+}
+
+} // namespace
+
+void run_sync_round(const SyncSession& session, const Printer& print) {
+    QString error;
+    try {
+        const QString path = config::read_service_config().pathQrcodes;
+        const qrcodes::QrRegister qrRegister(path);
+        const QList<qrcodes::RegisterRow> rows = qrRegister.readMappings();
+        if (rows.isEmpty())
+            return; // nothing to query, and the file stays as it is
+        qrRegister.applyStatusAnswers(queryAll(session, rows, path, print));
+        return;
+    } catch (const ConfigError& failure) {
+        error = failure.message();
+    } catch (const StorageError& failure) {
+        error =
+            failure.path().isEmpty() ? failure.detail() : failure.path() + ": " + failure.detail();
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    } catch (...) {
+        error = QStringLiteral("unbekannter Fehler");
+    }
+    print("Fehler beim Lesen/Schreiben der qrcodes.csv: " + error);
+}
+
+} // namespace service

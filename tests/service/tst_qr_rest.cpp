@@ -1,0 +1,255 @@
+#include "qrcodes/core/qr_rest.h"
+#include "support/fake_service.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString kToken = "tok-123";
+const QString kUuid = "0b4e3c1a-9f2d-4c7e-8a51-3d2f6b7c8e90";
+} // namespace
+
+// The QR creation request and the status query against the fake service: exact requests, every
+// status branch and every way an answer can fall short.
+class TestQrRest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void creation_request_is_exact();
+    void creation_body_escapes_to_ascii_data();
+    void creation_body_escapes_to_ascii();
+    void creation_needs_status_200();
+    void created_at_absent_data();
+    void created_at_absent();
+    void trailing_slash_in_api_address_is_kept();
+    void status_query_is_exact();
+    void status_answers_data();
+    void status_answers();
+    void unreachable_service_is_a_request_error();
+    void exceeded_bound_is_a_request_error();
+    void token_with_line_break_sends_nothing();
+
+private:
+    std::unique_ptr<fake::FakeService> m_service;
+    std::unique_ptr<platform::HttpClient> m_clientHolder;
+    platform::HttpClient* m_client = nullptr;
+};
+
+void TestQrRest::init() {
+    m_service = std::make_unique<fake::FakeService>();
+    m_service->addToken(kToken);
+    m_clientHolder = std::make_unique<platform::HttpClient>();
+    m_client = m_clientHolder.get();
+}
+
+void TestQrRest::cleanup() {
+    m_clientHolder.reset(); // closes the kept-alive connection before the fake stops
+    m_service.reset();
+}
+
+void TestQrRest::creation_request_is_exact() {
+    const qrcodes::CreationResult result =
+        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+    QVERIFY(result.accepted());
+    const QList<fake::RecordedRequest> seen = m_service->requests();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].method, QByteArray("POST"));
+    QCOMPARE(seen[0].path, QByteArray("/api/qr-codes"));
+    QCOMPARE(seen[0].header("Authorization"), QByteArray("Bearer tok-123"));
+    QCOMPARE(seen[0].header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(seen[0].body, QByteArray("{\"data\": {\"QRCode\": \"") + kUuid.toLatin1() +
+                               "\", \"Status\": \"g\\u00fcltig\"}}");
+    QCOMPARE(result.createdAt, m_service->code(kUuid)->createdAt);
+    QCOMPARE(m_service->code(kUuid)->status, QString("gültig"));
+}
+
+void TestQrRest::creation_body_escapes_to_ascii_data() {
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<QByteArray>("escaped");
+    QTest::newRow("quote and backslash") << "a\"b\\c" << QByteArray("a\\\"b\\\\c");
+    QTest::newRow("controls") << "\n\t\x01" << QByteArray("\\n\\t\\u0001");
+    QTest::newRow("umlaut and DEL") << "ü\x7f" << QByteArray("\\u00fc\\u007f");
+    QTest::newRow("beyond BMP") << QString::fromUtf8("\xf0\x9f\x98\x80")
+                                << QByteArray("\\ud83d\\ude00");
+}
+
+void TestQrRest::creation_body_escapes_to_ascii() {
+    QFETCH(QString, uuid);
+    QFETCH(QByteArray, escaped);
+    QCOMPARE(qrcodes::creation_body(uuid),
+             "{\"data\": {\"QRCode\": \"" + escaped + "\", \"Status\": \"g\\u00fcltig\"}}");
+}
+
+void TestQrRest::creation_needs_status_200() {
+    const QByteArray complete =
+        "{\"data\":{\"attributes\":{\"createdAt\":\"2024-01-02T03:04:05.678Z\"}}}";
+    m_service->overrideEndpoint(fake::Endpoint::CreateQr,
+                                fake::Override::withStatus(201, complete));
+    const qrcodes::CreationResult refused =
+        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+    QVERIFY(!refused.error);
+    QVERIFY(!refused.accepted());
+    QCOMPARE(refused.status, 201);
+    QCOMPARE(refused.body, complete);
+    QVERIFY(!refused.createdAt);
+
+    m_service->overrideEndpoint(fake::Endpoint::CreateQr,
+                                fake::Override::withStatus(200, complete));
+    const qrcodes::CreationResult accepted =
+        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+    QVERIFY(accepted.accepted());
+    QCOMPARE(accepted.createdAt, QString("2024-01-02T03:04:05.678Z"));
+
+    m_service->clearOverrides();
+    const qrcodes::CreationResult wrongToken =
+        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, "other", kUuid);
+    QCOMPARE(wrongToken.status, 401);
+    QVERIFY(wrongToken.body.contains("UnauthorizedError"));
+}
+
+void TestQrRest::created_at_absent_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("json");
+    QTest::newRow("empty object") << QByteArray("{}") << true;
+    QTest::newRow("data null") << QByteArray("{\"data\": null}") << true;
+    QTest::newRow("data array") << QByteArray("{\"data\": []}") << true;
+    QTest::newRow("no attributes") << QByteArray("{\"data\": {}}") << true;
+    QTest::newRow("attributes text") << QByteArray("{\"data\": {\"attributes\": \"x\"}}") << true;
+    QTest::newRow("no createdAt") << QByteArray("{\"data\": {\"attributes\": {}}}") << true;
+    QTest::newRow("createdAt null")
+        << QByteArray("{\"data\": {\"attributes\": {\"createdAt\": null}}}") << true;
+    QTest::newRow("createdAt empty")
+        << QByteArray("{\"data\": {\"attributes\": {\"createdAt\": \"\"}}}") << true;
+    QTest::newRow("createdAt number")
+        << QByteArray("{\"data\": {\"attributes\": {\"createdAt\": 5}}}") << true;
+    QTest::newRow("top-level array") << QByteArray("[1]") << true;
+    QTest::newRow("top-level string") << QByteArray("\"x\"") << true;
+    QTest::newRow("not JSON") << QByteArray("<html>") << false;
+    QTest::newRow("empty body") << QByteArray() << false;
+}
+
+void TestQrRest::created_at_absent() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, json);
+    m_service->overrideEndpoint(fake::Endpoint::CreateQr, fake::Override::withStatus(200, body));
+    const qrcodes::CreationResult result =
+        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+    QVERIFY(result.accepted());
+    QVERIFY(!result.createdAt);
+    QCOMPARE(result.bodyIsJson, json);
+    QCOMPARE(result.body, body);
+}
+
+void TestQrRest::trailing_slash_in_api_address_is_kept() {
+    qrcodes::create_qr_code_request(*m_client, m_service->url() + "/", {}, kToken, kUuid);
+    qrcodes::query_status(*m_client, m_service->url() + "/", {}, kToken, kUuid);
+    const QList<fake::RecordedRequest> seen = m_service->requests();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].path, QByteArray("//api/qr-codes"));
+    QCOMPARE(seen[1].path, "//api/qr-codes/find-by-qrcode/" + kUuid.toLatin1());
+}
+
+void TestQrRest::status_query_is_exact() {
+    m_service->setCode(kUuid, {"gültig", "2024-01-01T00:00:00.000Z", "2024-01-01T00:00:00.000Z"});
+    const qrcodes::StatusQueryResult result =
+        qrcodes::query_status(*m_client, m_service->url(), {}, kToken, kUuid);
+    QVERIFY(result.answer);
+    QCOMPARE(result.answer->status, QString("gültig"));
+    const QList<fake::RecordedRequest> seen = m_service->requests();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].method, QByteArray("GET"));
+    QCOMPARE(seen[0].path, "/api/qr-codes/find-by-qrcode/" + kUuid.toLatin1());
+    QCOMPARE(seen[0].header("Authorization"), QByteArray("Bearer tok-123"));
+    QVERIFY(seen[0].body.isEmpty());
+    QVERIFY(!seen[0].header("Content-Type"));
+}
+
+void TestQrRest::status_answers_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("outcome"); // "answer:<Status>|<updatedAt>", "request", "outer"
+    const auto attributes = [](const QByteArray& inner) {
+        return "{\"data\": {\"id\": 1, \"attributes\": {" + inner + "}}}";
+    };
+    QTest::newRow("valid") << 200 << attributes("\"Status\": \"gültig\", \"updatedAt\": \"u1\"")
+                           << "answer:gültig|u1";
+    QTest::newRow("used") << 200 << attributes("\"Status\": \"Verwendet\", \"updatedAt\": \"u2\"")
+                          << "answer:Verwendet|u2";
+    QTest::newRow("not used needs no updatedAt")
+        << 200 << attributes("\"Status\": \"ungültig\"") << "answer:ungültig|";
+    QTest::newRow("used without updatedAt")
+        << 200 << attributes("\"Status\": \"verwendet\"") << "outer";
+    QTest::newRow("used with null updatedAt")
+        << 200 << attributes("\"Status\": \"VERWENDET\", \"updatedAt\": null") << "outer";
+    QTest::newRow("no data") << 200 << QByteArray("{\"meta\": {}}") << "outer";
+    QTest::newRow("data null") << 200 << QByteArray("{\"data\": null}") << "outer";
+    QTest::newRow("no attributes") << 200 << QByteArray("{\"data\": {\"id\": 1}}") << "outer";
+    QTest::newRow("Status null") << 200 << attributes("\"Status\": null") << "outer";
+    QTest::newRow("Status number") << 200 << attributes("\"Status\": 3") << "outer";
+    QTest::newRow("top-level array") << 200 << QByteArray("[]") << "outer";
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "request";
+    QTest::newRow("404") << 404 << QByteArray("{\"data\": null}") << "request";
+    QTest::newRow("400") << 400 << QByteArray("{}") << "request";
+    QTest::newRow("599") << 599 << QByteArray("{}") << "request";
+    QTest::newRow("302 is no redirect without Location")
+        << 302 << attributes("\"Status\": \"gültig\"") << "answer:gültig|";
+}
+
+void TestQrRest::status_answers() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, outcome);
+    m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::withStatus(status, body));
+    const qrcodes::StatusQueryResult result =
+        qrcodes::query_status(*m_client, m_service->url(), {}, kToken, kUuid);
+    QCOMPARE(int(bool(result.answer)) + int(bool(result.requestError)) +
+                 int(bool(result.outerFailure)),
+             1);
+    if (outcome.startsWith("answer:")) {
+        QVERIFY(result.answer);
+        QCOMPARE(result.answer->status + "|" + result.answer->updatedAt, outcome.mid(7));
+    } else if (outcome == "request") {
+        QVERIFY(result.requestError);
+        QVERIFY(!result.requestError->contains(kToken));
+    } else {
+        QVERIFY(result.outerFailure);
+    }
+}
+
+void TestQrRest::unreachable_service_is_a_request_error() {
+    int port = 0;
+    {
+        fake::FakeService closed;
+        port = closed.port();
+    }
+    const QString url = QString("http://127.0.0.1:%1").arg(port);
+    const qrcodes::StatusQueryResult query =
+        qrcodes::query_status(*m_client, url, {}, kToken, kUuid);
+    QVERIFY(query.requestError);
+    const qrcodes::CreationResult creation =
+        qrcodes::create_qr_code_request(*m_client, url, {}, kToken, kUuid);
+    QVERIFY(creation.error);
+    QCOMPARE(creation.error->kind, platform::HttpErrorKind::Connection);
+    QVERIFY(!creation.accepted());
+}
+
+void TestQrRest::exceeded_bound_is_a_request_error() {
+    m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::delayed(5s));
+    const qrcodes::StatusQueryResult result =
+        qrcodes::query_status(*m_client, m_service->url(), {}, kToken, kUuid, 200ms);
+    QVERIFY(result.requestError);
+    QVERIFY(result.requestError->startsWith("Zeitüberschreitung"));
+}
+
+void TestQrRest::token_with_line_break_sends_nothing() {
+    const QString token = "tok\r\nX-Injected: 1";
+    QVERIFY(qrcodes::query_status(*m_client, m_service->url(), {}, token, kUuid).requestError);
+    QVERIFY(qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, token, kUuid).error);
+    QCOMPARE(m_service->requests().size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestQrRest)
+#include "tst_qr_rest.moc"
