@@ -1,5 +1,6 @@
 #include "app/config/ini_file.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +23,7 @@ private slots:
     void multi_line_value_round_trips();
     void missing_file_reads_empty();
     void write_replaces_whole_file();
+    void random_text_parses_or_fails_cleanly_and_round_trips();
 };
 
 void TestIniFile::reads_data() {
@@ -222,6 +224,40 @@ void TestIniFile::write_replaces_whole_file() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[API]\r\nurl = u\r\n\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"}); // no leftovers
+}
+
+// Random hand-edits built from the characters that matter to the dialect: every text either
+// fails with ConfigError or reads back identically after a rewrite.
+void TestIniFile::random_text_parses_or_fails_cleanly_and_round_trips() {
+    const QStringList pieces = {"[", "]",     "=",       ":",      " ", "\t", "#",
+                                ";", "\r\n",  "\n",      "\r",     "a", "B",  "%",
+                                "ü", "[T]\n", "k = v\n", "K: w\n", "  "};
+    QRandomGenerator random(4711);
+    int parsed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QString text = "[S]\n";
+        const int length = random.bounded(1, 40);
+        for (int i = 0; i < length; ++i)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        IniFile ini;
+        try {
+            ini = IniFile::parse(text.toUtf8());
+        } catch (const ConfigError&) {
+            continue;
+        }
+        ++parsed;
+        const QByteArray written = ini.serialize();
+        const IniFile back = IniFile::parse(written);
+        QCOMPARE(back.serialize(), written);
+        QCOMPARE(back.sections(), ini.sections());
+        for (const QString& section : ini.sections()) {
+            QCOMPARE(back.keys(section), ini.keys(section));
+            for (const QString& key : ini.keys(section))
+                QCOMPARE(back.value(section, key), ini.value(section, key));
+        }
+    }
+    QVERIFY2(parsed > 300,
+             qPrintable(QString::number(parsed))); // the generator reaches the interesting part
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
