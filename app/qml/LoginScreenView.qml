@@ -10,6 +10,9 @@ FocusScope {
     id: view
 
     required property LoginScreen screen
+    property SettingsDialogView settingsDialog
+
+    objectName: "login_screen_view"
 
     function login() {
         LoginApp.login(usernameEntry.text, passwordEntry.text)
@@ -25,8 +28,10 @@ FocusScope {
     Connections {
         target: LoginApp
         function onSettingsDialogChanged() {
-            if (LoginApp.settings_dialog)
-                settingsDialogComponent.createObject(view, { settings: LoginApp.settings_dialog }).open()
+            if (!LoginApp.settings_dialog)
+                return
+            view.settingsDialog = settingsDialogComponent.createObject(view, { settings: LoginApp.settings_dialog })
+            view.settingsDialog.open()
         }
     }
 

@@ -7,6 +7,7 @@ import Dashboard.App
 // Draws SettingsDialog. "Abbrechen" just closes; "Speichern" lets the C++ object write and close.
 Dialog {
     id: dialog
+    objectName: "settings_dialog"
 
     required property SettingsDialog settings
 

@@ -1,5 +1,9 @@
 #include "app/shell/busy.h"
 
+#include "app/shell/busy_task.h"
+
+#include <QUnhandledException>
+
 #include <QJSEngine>
 
 Busy* Busy::instance() {
@@ -36,3 +40,17 @@ void Busy::setActive(bool active) {
     active_ = active;
     emit activeChanged();
 }
+
+namespace busy_detail {
+QString describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        return wrapped.exception() ? describe(wrapped.exception()) : QStringLiteral("unbekannt");
+    } catch (const std::exception& plain) {
+        return QString::fromLocal8Bit(plain.what());
+    } catch (...) {
+        return QStringLiteral("unbekannt");
+    }
+}
+} // namespace busy_detail

@@ -10,6 +10,11 @@
 #include <exception>
 #include <type_traits>
 
+namespace busy_detail {
+// The text of an exception, looking through QUnhandledException to what the worker threw.
+QString describe(std::exception_ptr error);
+} // namespace busy_detail
+
 // Runs an operation that waits (network, shared file lock) off the user-interface thread:
 //   BusyTask::run(this, [request] { return send(request); },          // worker thread
 //                 [this](const Answer& answer) { show(answer); });     // user-interface thread
@@ -40,9 +45,9 @@ public:
                         } else {
                             done(watcher->result());
                         }
-                    } catch (const std::exception& error) {
+                    } catch (...) {
                         diagnostic(QStringLiteral("Fehler im Hintergrundvorgang: ") +
-                                   QString::fromLocal8Bit(error.what()));
+                                   busy_detail::describe(std::current_exception()));
                     }
                 });
             watcher->setFuture(QtConcurrent::run(std::move(work)));

@@ -1,6 +1,7 @@
 #include "shell/test_fixture.h"
 
 #include "app/login_app.h"
+#include "app/shell/feedback.h"
 #include "app/shell/shared_screen_manager.h"
 #include "fake_service.h"
 
@@ -120,4 +121,15 @@ QString TestFixture::lastRequestHeader(const QString& pathPrefix, const QString&
         return {};
     const auto value = requests.constLast().header(name.toUtf8());
     return value ? QString::fromLatin1(*value) : QString();
+}
+
+void TestFixture::openRetryDialog(bool closeFirst) {
+    Feedback::instance()->show_retry_dialog([this, closeFirst](RetryRequest* dialog) {
+        ++retryCount_;
+        emit retryCountChanged();
+        if (closeFirst)
+            dialog->close();
+        else
+            openRetryDialog(false);
+    });
 }

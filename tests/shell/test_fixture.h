@@ -16,6 +16,7 @@ class TestFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString serviceUrl READ serviceUrl CONSTANT)
+    Q_PROPERTY(int retryCount READ retryCount NOTIFY retryCountChanged)
 
 public:
     TestFixture(QString path, QObject* parent);
@@ -54,7 +55,16 @@ public:
     Q_INVOKABLE QString lastRequestBody(const QString& pathPrefix) const;
     Q_INVOKABLE QString lastRequestHeader(const QString& pathPrefix, const QString& name) const;
 
+    // Opens a retry dialog whose action counts; it closes the dialog first, or leaves it open and
+    // fails again (a new dialog), as the QR list does.
+    Q_INVOKABLE void openRetryDialog(bool closeFirst);
+    int retryCount() const { return retryCount_; }
+
+signals:
+    void retryCountChanged();
+
 private:
     QString path_;
+    int retryCount_ = 0;
     std::unique_ptr<fake::FakeService> service_;
 };

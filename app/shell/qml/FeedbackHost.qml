@@ -8,6 +8,8 @@ Item {
     id: host
 
     property alias snackbar: snackbar
+    // The dialog opened last (tests reach the dialogs through it).
+    property QtObject lastDialog
 
     Snackbar {
         id: snackbar
@@ -37,10 +39,12 @@ Item {
             snackbar.show(text)
         }
         function onAlertRequested(title, text) {
-            alertComponent.createObject(host, { title: title, message: text }).open()
+            host.lastDialog = alertComponent.createObject(host, { title: title, message: text })
+            host.lastDialog.open()
         }
         function onRetryDialogRequested(request) {
-            retryComponent.createObject(host, { request: request }).open()
+            host.lastDialog = retryComponent.createObject(host, { request: request })
+            host.lastDialog.open()
         }
     }
 }

@@ -16,21 +16,31 @@ Dialog {
     closePolicy: Popup.NoAutoClose
     title: "Fehlende Daten"
 
-    Label {
-        width: parent.width
+    contentItem: Label {
         text: alert.message
         wrapMode: Text.WordWrap
         Accessible.name: alert.message
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "okButton"
-            text: "OK"
-            flat: true
-            Accessible.name: text
-            Accessible.onPressAction: alert.close()
-            onClicked: alert.close()
+    // Flat buttons at the right, in the given order.
+    footer: Item {
+        implicitHeight: buttonRow.implicitHeight + 16
+
+        Row {
+            id: buttonRow
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Button {
+                objectName: "okButton"
+                text: "OK"
+                flat: true
+                Accessible.name: text
+                Accessible.onPressAction: alert.close()
+                onClicked: alert.close()
+            }
         }
     }
 }

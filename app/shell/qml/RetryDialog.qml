@@ -22,33 +22,43 @@ Dialog {
     Connections {
         target: dialog.request
         function onCloseRequested() {
-            dialog.close()
+            dialog.close();
         }
     }
 
-    Label {
-        width: parent.width
+    contentItem: Label {
         text: "Die Datei wird gerade von einem anderen Benutzer verwendet. Bitte versuchen Sie es später erneut."
         wrapMode: Text.WordWrap
         Accessible.name: text
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "cancelButton"
-            text: "Abbrechen"
-            flat: true
-            Accessible.name: text
-            Accessible.onPressAction: dialog.close()
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "retryButton"
-            text: "Erneut versuchen"
-            flat: true
-            Accessible.name: text
-            Accessible.onPressAction: dialog.request.retry()
-            onClicked: dialog.request.retry()
+    // Flat buttons at the right, in the given order.
+    footer: Item {
+        implicitHeight: buttonRow.implicitHeight + 16
+
+        Row {
+            id: buttonRow
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            Button {
+                objectName: "cancelButton"
+                text: "Abbrechen"
+                flat: true
+                Accessible.name: text
+                Accessible.onPressAction: dialog.close()
+                onClicked: dialog.close()
+            }
+            Button {
+                objectName: "retryButton"
+                text: "Erneut versuchen"
+                flat: true
+                Accessible.name: text
+                Accessible.onPressAction: dialog.request.retry()
+                onClicked: dialog.request.retry()
+            }
         }
     }
 }

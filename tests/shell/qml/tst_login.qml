@@ -4,7 +4,7 @@ import Dashboard.Shell
 import Dashboard.App
 import DashboardTest
 
-LoginTestCase {
+AppTestCase {
     name: "Login"
 
     readonly property string refused: "Anmeldung fehlgeschlagen. Bitte überprüfen Sie Ihre Anmeldedaten."

@@ -4,7 +4,7 @@ import Dashboard.Shell
 import Dashboard.App
 import DashboardTest
 
-LoginTestCase {
+AppTestCase {
     name: "Remember"
 
     function initTestCase() {

@@ -5,7 +5,8 @@ import Dashboard.App
 import DashboardTest
 
 // Common ground of the tests that start the application: a fresh start in an emptied working
-// folder, the window content as the program has it, and typing into the login screen.
+// folder, the window content as the program has it, typing, and a sign-in that registers the
+// working screens. Tests of other folders import it with `import "../../shell/qml"`.
 TestCase {
     id: testCase
 
@@ -69,12 +70,24 @@ TestCase {
         typeText(password)
     }
 
+    // Starts the application and signs in through the login screen; the working screens are
+    // registered and main_screen is current afterwards.
+    function signIn() {
+        Fixture.addUser("testuser", "testpw", "test-token", "Test", "Nutzer", "0301234567")
+        if (!Fixture.exists("config.ini"))
+            Fixture.writeConfig()
+        startApp()
+        enterCredentials("testuser", "testpw")
+        keyClick(Qt.Key_Return)
+        tryCompare(SharedScreenManager, "current", "main_screen", 10000)
+    }
+
     function snackbarText() {
-        return shell.feedback.snackbar.opened ? shell.feedback.snackbar.text : ""
+        return shell.feedback.snackbar.visible ? shell.feedback.snackbar.text : ""
     }
 
     function waitForSnackbar(text) {
-        tryCompare(shell.feedback.snackbar, "opened", true, 10000)
+        tryCompare(shell.feedback.snackbar, "visible", true, 10000)
         compare(shell.feedback.snackbar.text, text)
     }
 }

@@ -1,0 +1,113 @@
+import QtQuick
+import QtTest
+import Dashboard.Shell
+import Dashboard.App
+import DashboardTest
+
+AppTestCase {
+    name: "Screens"
+
+    function window() {
+        return testWindow.Window.window
+    }
+
+    Item {
+        id: testWindow
+    }
+
+    function test_window_size_is_applied_once_and_recorded_in_the_current_file() {
+        Fixture.writeConfig(undefined, "width = 1000\r\nheight = 700\r\nsize_set = False\r\n")
+        signIn()
+        tryCompare(window(), "width", 1000)
+        compare(window().height, 700)
+        const config = Fixture.readFile("config.ini")
+        verify(config.includes("[WINDOW]\r\nwidth = 1000\r\nheight = 700\r\nsize_set = True\r\n\r\n"), config)
+        // The login's USER values, written after the start-up snapshot, are kept.
+        verify(config.includes("firstname = Test\r\nlastname = Nutzer\r\n"), config)
+
+        window().width = 1280
+        window().height = 800
+        SharedScreenManager.current = "statistik_screen"
+        tryCompare(SharedScreenManager, "current", "statistik_screen")
+        wait(500)
+        SharedScreenManager.current = "main_screen"
+        wait(500)
+        compare(window().width, 1280)
+        compare(window().height, 800)
+    }
+
+    function test_size_set_true_leaves_window_and_file_alone() {
+        Fixture.writeConfig(undefined, "width = 1000\r\nheight = 700\r\nsize_set = True\r\n")
+        const width = window().width
+        signIn()
+        const afterLogin = Fixture.readFile("config.ini")
+        wait(500)
+        compare(window().width, width)
+        compare(Fixture.readFile("config.ini"), afterLogin)
+    }
+
+    function test_sidebar_switches_on_press() {
+        signIn()
+        wait(400)
+        const toStatistics = child("sidebar_statistik_screen")
+        compare(toStatistics.Accessible.name, "Statistik")
+        mousePress(toStatistics)
+        compare(SharedScreenManager.current, "statistik_screen")
+        mouseRelease(toStatistics)
+        wait(400)
+        // The statistics screen has its own bar.
+        const views = shell.screenHost.views
+        const back = findChild(views["statistik_screen"], "sidebar_main_screen")
+        compare(back.Accessible.name, "Übersicht")
+        mousePress(back)
+        compare(SharedScreenManager.current, "main_screen")
+        mouseRelease(back)
+    }
+
+    function test_unknown_target_changes_nothing() {
+        signIn()
+        SharedScreenManager.change_screen("nirgends_screen")
+        compare(SharedScreenManager.current, "main_screen")
+        SharedScreenManager.current = "nirgends_screen"
+        compare(SharedScreenManager.current, "main_screen")
+    }
+
+    function test_right_transition_slides_in_from_the_left_then_left_is_restored() {
+        signIn()
+        wait(400)
+        SharedScreenManager.current = "datensatz_screen"
+        wait(400)
+        SharedScreenManager.transition = "right"
+        SharedScreenManager.current = "main_screen"
+        SharedScreenManager.transition = "left"
+        const incoming = shell.screenHost.views["main_screen"]
+        verify(incoming.x <= 0, "comes in from the left: " + incoming.x)
+        tryCompare(incoming, "x", 0)
+        SharedScreenManager.current = "statistik_screen"
+        verify(shell.screenHost.views["statistik_screen"].x >= 0, "comes in from the right")
+    }
+
+    Component {
+        id: sidebarComponent
+        Sidebar {}
+    }
+
+    function test_sidebar_shadow_is_three_strips_inside_the_right_edge() {
+        const bar = createTemporaryObject(sidebarComponent, testWindow, { height: 300 })
+        compare(bar.width, 72)
+        compare(bar.color, "#009688")
+        const strips = []
+        for (let i = 0; i < bar.children.length; ++i)
+            if (bar.children[i].width === 1)
+                strips.push(bar.children[i])
+        compare(strips.length, 3)
+        const alphas = [0.2, 0.2 * 2 / 3, 0.2 / 3]
+        for (let i = 0; i < 3; ++i) {
+            compare(strips[i].x, 72 - 3 + i)
+            compare(strips[i].height, 300)
+            fuzzyCompare(strips[i].color.a, alphas[i], 0.01)
+        }
+        bar.height = 500
+        compare(strips[2].height, 500)
+    }
+}
