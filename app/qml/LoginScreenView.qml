@@ -157,7 +157,7 @@ FocusScope {
         icon.source: AppResources.icon("cog-box")
         icon.width: 44
         icon.height: 44
-        icon.color: Material.foreground
+        icon.color: "#455a64"
         Accessible.name: "Einstellungen"
         Accessible.onPressAction: LoginApp.open_settings_popup()
         onClicked: LoginApp.open_settings_popup()

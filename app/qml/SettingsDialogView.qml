@@ -33,7 +33,6 @@ Dialog {
             anchors.fill: parent
             padding: 10
             spacing: 10
-            topPadding: 20
 
             HintTextField {
                 objectName: "api_url_field"

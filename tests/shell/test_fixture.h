@@ -55,6 +55,8 @@ public:
     Q_INVOKABLE QString lastRequestBody(const QString& pathPrefix) const;
     Q_INVOKABLE QString lastRequestHeader(const QString& pathPrefix, const QString& name) const;
 
+    Q_INVOKABLE QString environment(const QString& name) const { return qEnvironmentVariable(name.toUtf8()); }
+
     // Opens a retry dialog whose action counts; it closes the dialog first, or leaves it open and
     // fails again (a new dialog), as the QR list does.
     Q_INVOKABLE void openRetryDialog(bool closeFirst);

@@ -2,20 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// A text field whose hint stays visible as a small label above it once the field holds text.
+// A text field whose hint moves up into a small label inside the field once it holds text, as
+// Material text fields show it. The text sits in the lower part of the field's height.
 TextField {
     id: field
 
     property string hint
 
     placeholderText: hint
+    topPadding: 16
+    bottomPadding: 6
     selectByMouse: true
     Accessible.name: hint
 
     Label {
-        parent: field
         x: field.leftPadding
-        y: -height + 4
+        y: 1
         visible: field.text.length > 0
         text: field.hint
         font.pixelSize: 11

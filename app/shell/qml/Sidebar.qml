@@ -45,8 +45,9 @@ Rectangle {
                         height: parent.height * 0.8
                         padding: 4
                         icon.source: AppResources.icon(entry.modelData.icon)
-                        icon.width: 40
-                        icon.height: 40
+                        // Smaller than the round button so that the grey disc frames it.
+                        icon.width: 26
+                        icon.height: 26
                         icon.color: "white"
                         Material.background: "#808080"
                         Material.elevation: 4
