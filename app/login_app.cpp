@@ -36,11 +36,6 @@ SharedScreenManager* LoginApp::build() {
     return manager;
 }
 
-void LoginApp::on_start() {
-    diagnostic(QStringLiteral("Verfügbare IDs in root:"));
-    prefill_login_screen();
-}
-
 void LoginApp::prefill_login_screen() {
     if (!loginScreen_)
         return;

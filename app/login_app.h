@@ -4,6 +4,7 @@
 #include "app/login_request.h"
 #include "app/login_screen.h"
 #include "app/settings_dialog.h"
+#include "platform/process_starter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class SharedScreenManager;
 class QQmlEngine;
@@ -24,6 +27,7 @@ class LoginApp : public QObject {
     QML_SINGLETON
     Q_PROPERTY(LoginScreen* login_screen READ loginScreen NOTIFY loginScreenChanged)
     Q_PROPERTY(SettingsDialog* settings_dialog READ settingsDialog NOTIFY settingsDialogChanged)
+    Q_PROPERTY(QString current_version READ currentVersion NOTIFY currentVersionChanged)
 
 public:
     static LoginApp* instance();
@@ -31,8 +35,15 @@ public:
 
     // Registers a new login screen as the first screen of shared_sm; returns shared_sm.
     SharedScreenManager* build();
-    // The start checks once the window shows: pre-fill a remembered user name, place the focus.
+    // The start checks once the window shows: the installed version, the update check (on a
+    // worker behind the busy overlay, at most a few seconds) and its offer, then the pre-fill of
+    // a remembered user name and the focus.
     Q_INVOKABLE void on_start();
+    // Opens the update offer for release `version`.
+    void prompt_for_update(const QString& version);
+    // "UPDATE": starts the update program and ends this one. When it cannot be started, the
+    // program says so and goes on.
+    Q_INVOKABLE void start_updater();
     // Sends the login on a worker behind the busy overlay; the outcome shows on this thread.
     Q_INVOKABLE void login(const QString& username, const QString& password);
     Q_INVOKABLE void open_settings_popup();
@@ -46,20 +57,34 @@ public:
     // The bound of the whole login request (default platform::timeouts::kRequest).
     void set_request_timeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
 
+    // How the update program is started and this program ended (tests replace both).
+    void set_program_starter(platform::ProgramStarter starter) {
+        startProgram_ = std::move(starter);
+    }
+    void set_quit(std::function<void()> quit) { quit_ = std::move(quit); }
+
     LoginScreen* loginScreen() const { return loginScreen_; }
+    QString currentVersion() const { return currentVersion_.value_or(QString()); }
     SettingsDialog* settingsDialog() const { return settingsDialog_; }
 
 signals:
     void loginScreenChanged();
     void settingsDialogChanged();
+    void currentVersionChanged();
+    // The update offer for `version` is to be shown (the view builds a new dialog each time).
+    void updateOffered(const QString& version);
 
 private:
     LoginApp() = default;
     void apply_login_outcome(const login::Outcome& outcome, const QString& username);
     bool finish_login(const login::Session& session, const QString& username);
     void prefill_login_screen();
+    void finish_start(const std::optional<QString>& offeredVersion);
 
     QPointer<LoginScreen> loginScreen_;
     QPointer<SettingsDialog> settingsDialog_;
     std::chrono::milliseconds requestTimeout_{platform::timeouts::kRequest};
+    std::optional<QString> currentVersion_;
+    platform::ProgramStarter startProgram_;
+    std::function<void()> quit_;
 };

@@ -11,6 +11,9 @@ FocusScope {
 
     required property LoginScreen screen
     property SettingsDialogView settingsDialog
+    property UpdateOfferDialog updateDialog
+    // The field that takes the focus once the update offer is gone.
+    property Item focusAfterOffer
 
     objectName: "login_screen_view"
 
@@ -21,7 +24,11 @@ FocusScope {
     Connections {
         target: view.screen
         function onFocusRequested(field) {
-            (field === "password_entry" ? passwordEntry : usernameEntry).forceActiveFocus()
+            const target = field === "password_entry" ? passwordEntry : usernameEntry
+            if (view.updateDialog && view.updateDialog.visible)
+                view.focusAfterOffer = target
+            else
+                target.forceActiveFocus()
         }
     }
 
@@ -32,6 +39,25 @@ FocusScope {
                 return
             view.settingsDialog = settingsDialogComponent.createObject(view, { settings: LoginApp.settings_dialog })
             view.settingsDialog.open()
+        }
+    }
+
+    Connections {
+        target: LoginApp
+        function onUpdateOffered(version) {
+            view.updateDialog = updateDialogComponent.createObject(view, { version: version })
+            view.updateDialog.open()
+        }
+    }
+
+    Component {
+        id: updateDialogComponent
+        UpdateOfferDialog {
+            onClosed: {
+                if (view.focusAfterOffer)
+                    view.focusAfterOffer.forceActiveFocus()
+                destroy()
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 #include "app/shell/feedback.h"
 #include "app/shell/shared_screen_manager.h"
 #include "fake_service.h"
+#include "platform/update_base_url.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,19 @@
 TestFixture::TestFixture(QString path, QObject* parent)
     : QObject(parent)
     , path_(std::move(path))
-    , service_(std::make_unique<fake::FakeService>()) {}
+    , service_(std::make_unique<fake::FakeService>()) {
+    // The update check of a start talks to the fake, never to the real release server.
+    qputenv(platform::kUpdateUrlVariable, service_->url().toUtf8());
+    LoginApp::instance()->set_program_starter([this](const QString& program) {
+        startedPrograms_.append(program);
+        emit programsChanged();
+        return programStartSucceeds_;
+    });
+    LoginApp::instance()->set_quit([this] {
+        ++quitCount_;
+        emit programsChanged();
+    });
+}
 
 TestFixture::~TestFixture() = default;
 
@@ -132,4 +145,21 @@ void TestFixture::openRetryDialog(bool closeFirst) {
         else
             openRetryDialog(false);
     });
+}
+
+void TestFixture::setLatestTag(const QString& tag) {
+    service_->setLatestTag(tag);
+}
+
+void TestFixture::overrideLatestRelease(int status, const QString& body, int delayMs) {
+    fake::Override answer = fake::Override::withStatus(status, body.toUtf8());
+    answer.delay = std::chrono::milliseconds(delayMs);
+    service_->overrideEndpoint(fake::Endpoint::LatestRelease, answer);
+}
+
+void TestFixture::clearPrograms() {
+    startedPrograms_.clear();
+    quitCount_ = 0;
+    programStartSucceeds_ = true;
+    emit programsChanged();
 }

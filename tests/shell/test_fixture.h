@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -17,6 +18,9 @@ class TestFixture : public QObject {
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString serviceUrl READ serviceUrl CONSTANT)
     Q_PROPERTY(int retryCount READ retryCount NOTIFY retryCountChanged)
+    Q_PROPERTY(QStringList startedPrograms READ startedPrograms NOTIFY programsChanged)
+    Q_PROPERTY(int quitCount READ quitCount NOTIFY programsChanged)
+    Q_PROPERTY(bool programStartSucceeds MEMBER programStartSucceeds_)
 
 public:
     TestFixture(QString path, QObject* parent);
@@ -54,8 +58,18 @@ public:
     Q_INVOKABLE int requestCount(const QString& pathPrefix) const;
     Q_INVOKABLE QString lastRequestBody(const QString& pathPrefix) const;
     Q_INVOKABLE QString lastRequestHeader(const QString& pathPrefix, const QString& name) const;
+    // The release server (the same fake, reached through DASHBOARD_UPDATE_URL).
+    Q_INVOKABLE void setLatestTag(const QString& tag);
+    Q_INVOKABLE void overrideLatestRelease(int status, const QString& body, int delayMs = 0);
 
-    Q_INVOKABLE QString environment(const QString& name) const { return qEnvironmentVariable(name.toUtf8()); }
+    // Programs are never really started, and the application never really quits, in tests.
+    QStringList startedPrograms() const { return startedPrograms_; }
+    int quitCount() const { return quitCount_; }
+    Q_INVOKABLE void clearPrograms();
+
+    Q_INVOKABLE QString environment(const QString& name) const {
+        return qEnvironmentVariable(name.toUtf8());
+    }
 
     // Opens a retry dialog whose action counts; it closes the dialog first, or leaves it open and
     // fails again (a new dialog), as the QR list does.
@@ -64,9 +78,13 @@ public:
 
 signals:
     void retryCountChanged();
+    void programsChanged();
 
 private:
     QString path_;
     int retryCount_ = 0;
+    QStringList startedPrograms_;
+    int quitCount_ = 0;
+    bool programStartSucceeds_ = true;
     std::unique_ptr<fake::FakeService> service_;
 };

@@ -21,15 +21,22 @@ TestCase {
         id: shellComponent
         AppShell {
             anchors.fill: parent
+            focus: true
         }
+    }
+
+    // The program's window content with a fresh application, before its start checks.
+    function createShell() {
+        Fixture.restartApp()
+        shell = createTemporaryObject(shellComponent, testCase)
+        verify(shell)
     }
 
     // A program start with what the working folder holds now.
     function startApp() {
-        Fixture.restartApp()
-        shell = createTemporaryObject(shellComponent, testCase)
-        verify(shell)
+        createShell()
         LoginApp.on_start()
+        tryCompare(Busy, "active", false, 10000)
         waitForRendering(shell)
     }
 
