@@ -1,26 +1,15 @@
 // The main program: started without arguments in its installation folder (its working folder).
+#include "app/german_qt_texts.h"
 #include "app/login_app.h"
 #include "app/shell/import_qml_plugins.h"
 #include "app/shell/shared_screen_manager.h"
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTranslator>
-
-namespace {
-// Qt's own dialog buttons and texts in German.
-void install_german_qt_texts(QGuiApplication& application, QTranslator& translator) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    if (translator.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&translator);
-}
-} // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);

@@ -53,6 +53,10 @@ void TestFixture::removeFile(const QString& name) const {
     QFile::remove(QDir(path_).filePath(name));
 }
 
+void TestFixture::makeFolder(const QString& name) const {
+    QDir(path_).mkpath(name);
+}
+
 void TestFixture::clearFolder() const {
     const QDir folder(path_);
     for (const QFileInfo& entry :

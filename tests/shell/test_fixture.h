@@ -34,6 +34,7 @@ public:
     Q_INVOKABLE QString readFile(const QString& name) const;
     Q_INVOKABLE bool exists(const QString& name) const;
     Q_INVOKABLE void removeFile(const QString& name) const;
+    Q_INVOKABLE void makeFolder(const QString& name) const;
     // Removes everything but res/.
     Q_INVOKABLE void clearFolder() const;
     // config.ini with every default but the API url (the fake service's unless given) and the

@@ -19,7 +19,11 @@ Popup {
     enter: null
     exit: null
     padding: 24
-    background: Item {}
+    background: Rectangle {
+        radius: 12
+        color: "white"
+        opacity: overlay.shown ? 1 : 0
+    }
 
     Overlay.modal: Rectangle {
         color: "#66000000"
@@ -47,9 +51,8 @@ Popup {
     BusyIndicator {
         running: overlay.shown
         opacity: overlay.shown ? 1 : 0
-        Material.accent: "white"
-        implicitWidth: 64
-        implicitHeight: 64
+        implicitWidth: 56
+        implicitHeight: 56
         Accessible.name: "Bitte warten"
     }
 }

@@ -74,6 +74,19 @@ AppTestCase {
         compare(child("username_entry").text, "erika")
     }
 
+    function test_token_that_cannot_be_written_stops_the_login() {
+        Fixture.writeConfig()
+        const configBefore = Fixture.readFile("config.ini")
+        Fixture.makeFolder("token.txt")
+        startApp()
+        enterCredentials("erika", "geheim")
+        keyClick(Qt.Key_Return)
+        waitForSnackbar("Das Anmeldetoken konnte nicht gespeichert werden.")
+        compare(SharedScreenManager.current, "login_screen")
+        compare(Fixture.readFile("config.ini"), configBefore)
+        verify(!SharedScreenManager.has_screen("main_screen"))
+    }
+
     function test_timeout() {
         Fixture.writeConfig()
         Fixture.overrideLogin(200, "{\"jwt\":\"late\"}", 3000)

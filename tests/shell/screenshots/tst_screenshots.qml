@@ -31,9 +31,11 @@ AppTestCase {
         const dialog = child("login_screen_view").settingsDialog
         dialog.close()
         tryVerify(() => dialog.visible !== true)
-        Fixture.overrideLogin(401, "{}")
+        Fixture.overrideLogin(401, "{}", 1500)
         Fixture.writeConfig()
         mouseClick(child("login_button"))
+        wait(700)
+        grabImage(shell).save(Fixture.environment("DZ_SCREENSHOT_DIR") + "/busy.png")
         waitForSnackbar("Anmeldung fehlgeschlagen. Bitte überprüfen Sie Ihre Anmeldedaten.")
         save("login_refused")
         Fixture.resetService()
