@@ -1,5 +1,7 @@
 #include "app/working_screens.h"
 
+#include "qrcodes/datensatz_screen.h"
+
 PlaceholderScreen::PlaceholderScreen(const QString& name, QString title, bool hasSidebar)
     : ResizableScreen(name, QUrl(QStringLiteral("qrc:/Dashboard/App/PlaceholderScreenView.qml")))
     , title_(std::move(title))
@@ -17,8 +19,7 @@ Screen* create_statistik_screen() {
 }
 
 Screen* create_datensatz_screen() {
-    return new PlaceholderScreen(QStringLiteral("datensatz_screen"), QStringLiteral("Datensatz"),
-                                 false);
+    return new DatensatzScreen();
 }
 
 } // namespace working_screens

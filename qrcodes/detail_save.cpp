@@ -1,0 +1,29 @@
+#include "qrcodes/detail_save.h"
+
+#include "app/config/config_file.h"
+#include "qrcodes/storage_message.h"
+#include "records/core/storage_error.h"
+
+namespace qrcodes {
+
+SaveOutcome save_record_fields(const QString& ownerUuid, const records::FieldList& fields) {
+    if (ownerUuid.isNull()) {
+        return {SaveOutcome::Kind::NoMatch, {}};
+    }
+    const QString prefix = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ");
+    try {
+        const records::RecordDatabase database(config::read_detail_config().pathDatabase);
+        return {database.replaceFields(ownerUuid, fields) ? SaveOutcome::Kind::Saved
+                                                          : SaveOutcome::Kind::NoMatch,
+                {}};
+    } catch (const StorageError& error) {
+        if (error.kind() == StorageError::Kind::LockFailed) {
+            return {SaveOutcome::Kind::Locked, {}};
+        }
+        return {SaveOutcome::Kind::Failed, prefix + describe_storage_error(error)};
+    } catch (const ConfigError& error) {
+        return {SaveOutcome::Kind::Failed, prefix + error.message()};
+    }
+}
+
+} // namespace qrcodes

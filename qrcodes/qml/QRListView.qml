@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import Dashboard.QrCodes
+
+// The QR list of the detail screen: one QRCard per code of the shown record, scrolling when the
+// cards are taller than the list.
+ListView {
+    id: view
+
+    required property QRRecycleView list
+
+    model: list
+    clip: true
+    // A narrow gap tells the grey rows apart.
+    spacing: 6
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    delegate: QRCard {
+        width: ListView.view.width
+        list: view.list
+    }
+}

@@ -1,0 +1,44 @@
+#include "qrcodes/qr_card_text.h"
+
+#include "app/shell/diagnostic.h"
+#include "qrcodes/core/rest_timestamp.h"
+#include "qrcodes/core/uuid_text.h"
+
+namespace qrcodes {
+
+QString format_card_cell(const QString& cell) {
+    const QString trimmed = cell.trimmed();
+    if (!cell.contains(QLatin1Char('T')) || !cell.contains(QLatin1Char('Z'))) {
+        return trimmed;
+    }
+    const std::optional<RestTimestamp> stamp = parse_rest_timestamp(trimmed);
+    if (!stamp) {
+        diagnostic(QStringLiteral("Konnte %1 nicht in ein datetime-Objekt umwandeln. "
+                                  "Überprüfen Sie das Format.")
+                       .arg(trimmed));
+        return trimmed;
+    }
+    return QStringLiteral("Datum: %1 Uhrzeit: %2")
+        .arg(stamp->date.toString(QStringLiteral("yyyy-MM-dd")),
+             stamp->time.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QStringList card_labels(const QStringList& registerCells) {
+    QStringList labels;
+    labels << (registerCells.isEmpty() ? QString() : registerCells.first().trimmed());
+    for (qsizetype i = 2; i < registerCells.size(); ++i) {
+        labels << format_card_cell(registerCells.at(i));
+    }
+    return labels;
+}
+
+QString uuid_of_labels(const QStringList& labels) {
+    for (auto it = labels.crbegin(); it != labels.crend(); ++it) {
+        if (is_uuid_text(*it)) {
+            return *it;
+        }
+    }
+    return {};
+}
+
+} // namespace qrcodes

@@ -1,0 +1,61 @@
+#include "qrcodes/qr_list_snapshot.h"
+
+#include "app/config/config_file.h"
+#include "app/shell/diagnostic.h"
+#include "qrcodes/core/qr_register.h"
+#include "qrcodes/storage_message.h"
+#include "records/core/storage_error.h"
+
+namespace qrcodes {
+
+namespace {
+
+QList<csv::Row> rows_of_owner(const QList<csv::Row>& dataRows, const QString& ownerUuid) {
+    QList<csv::Row> kept;
+    if (ownerUuid.isNull()) {
+        return kept;
+    }
+    for (const csv::Row& row : dataRows) {
+        if (row.size() >= 2 && row.at(1) == ownerUuid) {
+            kept << row;
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+QrListSnapshot read_qr_list(const QString& ownerUuid, const QList<csv::Row>& pendingRows) {
+    QrListSnapshot snapshot;
+    try {
+        const QrRegister qrRegister(config::read_detail_config().pathQrcodes);
+        for (const csv::Row& row : pendingRows) {
+            qrRegister.append(row);
+            ++snapshot.pendingWritten;
+            diagnostic(QStringLiteral("Zurückgestellter QR-Code eingetragen: ") + row.value(0));
+        }
+        csv::Table table;
+        try {
+            table = qrRegister.read();
+        } catch (const StorageError& error) {
+            if (error.kind() != StorageError::Kind::Missing) {
+                throw;
+            }
+        }
+        snapshot.headers = table.header;
+        snapshot.rows = rows_of_owner(table.rows, ownerUuid);
+        diagnostic(QStringLiteral("Gelesene Zeilen: %1").arg(table.rows.size()));
+        diagnostic(QStringLiteral("Gefilterte Zeilen: %1").arg(snapshot.rows.size()));
+    } catch (const StorageError& error) {
+        snapshot.outcome = error.kind() == StorageError::Kind::LockFailed
+                               ? QrListSnapshot::Outcome::Locked
+                               : QrListSnapshot::Outcome::Unreadable;
+        snapshot.problem = describe_storage_error(error);
+    } catch (const ConfigError& error) {
+        snapshot.outcome = QrListSnapshot::Outcome::Unreadable;
+        snapshot.problem = error.message();
+    }
+    return snapshot;
+}
+
+} // namespace qrcodes

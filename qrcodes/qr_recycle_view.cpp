@@ -1,0 +1,153 @@
+#include "qrcodes/qr_recycle_view.h"
+
+#include "app/shell/busy_task.h"
+#include "app/shell/diagnostic.h"
+#include "app/shell/feedback.h"
+#include "qrcodes/qr_card_text.h"
+
+#include <QPointer>
+
+QRRecycleView::QRRecycleView(const QString& owner_uuid, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_owner_uuid(owner_uuid) {}
+
+int QRRecycleView::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_original_data.size());
+}
+
+QVariant QRRecycleView::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const QStringList& labels = m_labels.at(index.row());
+    switch (role) {
+    case QrValueRole:
+        return labels.first();
+    case DetailLabelsRole:
+        return QStringList(labels.mid(1));
+    case SelectedRole:
+        return is_selected(index.row());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> QRRecycleView::roleNames() const {
+    return {
+        {QrValueRole, "qrValue"}, {DetailLabelsRole, "detailLabels"}, {SelectedRole, "selected"}};
+}
+
+void QRRecycleView::set_owner_uuid(const QString& owner_uuid) {
+    if (owner_uuid == m_owner_uuid && owner_uuid.isNull() == m_owner_uuid.isNull()) {
+        return;
+    }
+    m_owner_uuid = owner_uuid;
+    update_table({});
+    emit owner_uuidChanged();
+}
+
+void QRRecycleView::load_qr_data() {
+    BusyTask::run(
+        this,
+        [owner = m_owner_uuid, pending = m_pending] {
+            return qrcodes::read_qr_list(owner, pending);
+        },
+        [this](const qrcodes::QrListSnapshot& snapshot) { apply_snapshot(snapshot); });
+}
+
+void QRRecycleView::apply_snapshot(const qrcodes::QrListSnapshot& snapshot) {
+    m_pending.remove(0, std::min<qsizetype>(snapshot.pendingWritten, m_pending.size()));
+    switch (snapshot.outcome) {
+    case qrcodes::QrListSnapshot::Outcome::Loaded:
+        m_headers = snapshot.headers;
+        update_table(snapshot.rows);
+        break;
+    case qrcodes::QrListSnapshot::Outcome::Locked:
+        show_retry_dialog(QStringLiteral("load_qr_data"));
+        break;
+    case qrcodes::QrListSnapshot::Outcome::Unreadable:
+        diagnostic(QStringLiteral("QR-Code-Liste nicht geladen: ") + snapshot.problem);
+        break;
+    }
+    emit loaded();
+}
+
+void QRRecycleView::update_table(const QList<csv::Row>& rows) {
+    diagnostic(QStringLiteral("Update Table"));
+    const int previousCount = rowCount();
+    beginResetModel();
+    m_original_data = rows;
+    m_labels.clear();
+    QSet<csv::Row> stillTicked;
+    for (const csv::Row& row : rows) {
+        diagnostic(row.join(QStringLiteral(", ")));
+        m_labels << qrcodes::card_labels(row);
+        if (m_labels.last().first().isEmpty()) {
+            diagnostic(QStringLiteral("Ungültiger QR-Code-Wert: ") + m_labels.last().first());
+        }
+        if (m_ticked.contains(row)) {
+            stillTicked.insert(row);
+        }
+    }
+    m_ticked = stillTicked;
+    endResetModel();
+    if (!rows.isEmpty()) {
+        diagnostic(QStringLiteral("Letztes Element in data: ") +
+                   rows.last().join(QStringLiteral(", ")));
+    }
+    if (previousCount != rowCount()) {
+        emit countChanged();
+    }
+}
+
+void QRRecycleView::queue_register_row(const csv::Row& row) {
+    m_pending << row;
+}
+
+void QRRecycleView::show_retry_dialog(const QString& method_name) {
+    // "Erneut versuchen" leaves the dialog open: the user closes it with "Abbrechen".
+    Feedback::instance()->show_retry_dialog(
+        [list = QPointer<QRRecycleView>(this), method_name](RetryRequest*) {
+            if (list) {
+                list->retry(method_name);
+            }
+        });
+}
+
+void QRRecycleView::retry(const QString& method_name) {
+    // The dialog names the method to run again; this list offers only its reload.
+    if (method_name == QLatin1String("load_qr_data")) {
+        load_qr_data();
+    }
+}
+
+bool QRRecycleView::is_selected(int row) const {
+    return row >= 0 && row < rowCount() && m_ticked.contains(m_original_data.at(row));
+}
+
+void QRRecycleView::set_selected(int row, bool selected) {
+    if (row < 0 || row >= rowCount() || is_selected(row) == selected) {
+        return;
+    }
+    if (selected) {
+        m_ticked.insert(m_original_data.at(row));
+    } else {
+        m_ticked.remove(m_original_data.at(row));
+    }
+    // Rows holding the same cells share the tick: refresh them all.
+    emit dataChanged(index(0), index(rowCount() - 1), {SelectedRole});
+}
+
+QString QRRecycleView::get_uuid(int row) const {
+    return row >= 0 && row < rowCount() ? qrcodes::uuid_of_labels(m_labels.at(row)) : QString();
+}
+
+QStringList QRRecycleView::selected_uuids() const {
+    QStringList uuids;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (is_selected(row)) {
+            uuids << get_uuid(row);
+        }
+    }
+    return uuids;
+}
