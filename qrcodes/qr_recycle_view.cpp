@@ -81,10 +81,15 @@ void QRRecycleView::update_table(const QList<csv::Row>& rows) {
     QSet<csv::Row> stillTicked;
     for (const csv::Row& row : rows) {
         diagnostic(row.join(QStringLiteral(", ")));
-        m_labels << qrcodes::card_labels(row);
-        if (m_labels.last().first().isEmpty()) {
-            diagnostic(QStringLiteral("Ungültiger QR-Code-Wert: ") + m_labels.last().first());
+        const QStringList labels = qrcodes::card_labels(row);
+        m_labels << labels;
+        const bool withImage = !labels.first().isEmpty();
+        if (!withImage) {
+            diagnostic(QStringLiteral("Ungültiger QR-Code-Wert: ") + labels.first());
         }
+        // Tick box, image, labels: what the row shows.
+        diagnostic(QStringLiteral("Anzahl der Kinder in QRCard: %1")
+                       .arg(1 + (withImage ? 1 : 0) + labels.size()));
         if (m_ticked.contains(row)) {
             stillTicked.insert(row);
         }

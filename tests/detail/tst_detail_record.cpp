@@ -98,8 +98,11 @@ private slots:
     }
 
     void acceptsTheRecordAsVariantPairs() {
-        m_screen->update_details(QVariantList{QVariantMap{{"name", "UUID"}, {"value", kOwner}},
-                                              QVariantList{"Anrede", "Herr"}});
+        // As the record list hands it over: by name, without linking this module.
+        QVERIFY(QMetaObject::invokeMethod(
+            m_screen.get(), "update_details",
+            Q_ARG(QVariantList, (QVariantList{QVariantMap{{"name", "UUID"}, {"value", kOwner}},
+                                              QVariantList{"Anrede", "Herr"}}))));
         QVERIFY(wait_until_idle());
         QCOMPARE(m_screen->get_selected_owner_uuid(), kOwner);
         QCOMPARE(values(*m_screen), QStringList{"Herr"});
