@@ -3,6 +3,7 @@
 #include "app/login_app.h"
 #include "app/shell/import_qml_plugins.h"
 #include "app/shell/shared_screen_manager.h"
+#include "qrcodes/core/certificate_fonts.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     install_german_qt_texts(application, qtTranslator);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral("res/img/icon.png")));
+    qrcodes::register_certificate_fonts(); // an unreadable face: a diagnostic line, start goes on
 
     // The screen manager first: it takes the start-up snapshot of config.ini before anything else
     // can create the file.

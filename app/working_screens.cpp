@@ -1,6 +1,7 @@
 #include "app/working_screens.h"
 
 #include "qrcodes/datensatz_screen.h"
+#include "qrcodes/statistik_screen.h"
 
 PlaceholderScreen::PlaceholderScreen(const QString& name, QString title, bool hasSidebar)
     : ResizableScreen(name, QUrl(QStringLiteral("qrc:/Dashboard/App/PlaceholderScreenView.qml")))
@@ -14,8 +15,7 @@ Screen* create_main_screen() {
 }
 
 Screen* create_statistik_screen() {
-    return new PlaceholderScreen(QStringLiteral("statistik_screen"), QStringLiteral("Statistik"),
-                                 true);
+    return new StatistikScreen();
 }
 
 Screen* create_datensatz_screen() {

@@ -1,0 +1,55 @@
+#include "qrcodes/certificate_dialogs.h"
+
+#include "app/config/config_file.h"
+#include "app/shell/diagnostic.h"
+#include "app/shell/feedback.h"
+#include "platform/temp_folder.h"
+
+#include <QJSEngine>
+
+CertificateDialogs* CertificateDialogs::instance() {
+    static CertificateDialogs* const dialogs = new CertificateDialogs(); // lives with the process
+    return dialogs;
+}
+
+CertificateDialogs* CertificateDialogs::create(QQmlEngine*, QJSEngine*) {
+    CertificateDialogs* dialogs = instance();
+    QJSEngine::setObjectOwnership(dialogs, QJSEngine::CppOwnership);
+    return dialogs;
+}
+
+void CertificateDialogs::generate_pdf(const QHash<QString, QString>& record,
+                                      const QStringList& qrUuids) {
+    if (qrUuids.isEmpty()) {
+        Feedback::instance()->show_alert(
+            QStringLiteral("Fehler"),
+            QStringLiteral("Bitte wählen Sie mindestens einen QR-Code aus."));
+        return;
+    }
+    PdfOptions::Values values;
+    try {
+        const config::DetailConfig settings = config::read_detail_config();
+        values.firstname = settings.firstname;
+        values.lastname = settings.lastname;
+    } catch (const ConfigError& error) {
+        diagnostic("config.ini nicht lesbar: " + error.message());
+        Feedback::instance()->show_alert(QStringLiteral("Fehler"),
+                                         "Die Datei config.ini ist fehlerhaft: " + error.message());
+        return;
+    }
+    values.record = record;
+    values.today = QDate::currentDate();
+    values.qrUuids = qrUuids;
+    values.outputFolder = outputFolder_.isEmpty() ? platform::user_temp_folder() : outputFolder_;
+    auto* options = new PdfOptions(std::move(values), this);
+    QJSEngine::setObjectOwnership(options, QJSEngine::CppOwnership);
+    emit optionsDialogRequested(options);
+}
+
+void CertificateDialogs::generate_pdf(const std::optional<records::FieldList>& record,
+                                      const QStringList& qrUuids) {
+    QHash<QString, QString> byName;
+    for (const auto& [name, value] : record.value_or(records::FieldList{}))
+        byName.insert(name, value);
+    generate_pdf(byName, qrUuids);
+}

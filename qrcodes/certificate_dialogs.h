@@ -1,0 +1,43 @@
+#pragma once
+
+#include "qrcodes/pdf_options.h"
+#include "records/core/record_database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// "PDF erstellen" of the detail screen: without a ticked QR code the alert "Fehler"; otherwise
+// the "PDF Optionen" dialog for the shown record, the issuer from config.ini and today's date.
+// CertificateDialogHost.qml opens the options dialog this object asks for.
+class CertificateDialogs : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static CertificateDialogs* instance();
+    static CertificateDialogs* create(QQmlEngine*, QJSEngine*);
+
+    // The shown record (column name -> text) and the ticked rows' UUIDs in list order.
+    void generate_pdf(const QHash<QString, QString>& record, const QStringList& qrUuids);
+    void generate_pdf(const std::optional<records::FieldList>& record, const QStringList& qrUuids);
+
+    // Where certificates are written; empty (the default) means the user's temporary folder.
+    void set_output_folder(const QString& folder) { outputFolder_ = folder; }
+
+signals:
+    void optionsDialogRequested(PdfOptions* options);
+
+private:
+    CertificateDialogs() = default;
+
+    QString outputFolder_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "qrcodes/core/certificate_builder.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// One opening of the "PDF Optionen" dialog. It keeps what was true when the dialog opened (the
+// shown record, the issuer's names, today's date, the ticked codes); every choice builds the
+// certificate anew on a worker behind the busy overlay, then opens, mails or saves it. A failure
+// opens an alert "Fehler" that says what failed. The dialog stays open until "Abbrechen".
+class PdfOptions : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by \"PDF erstellen\" of the detail screen.")
+
+public:
+    struct Values {
+        QHash<QString, QString> record;
+        QString firstname;
+        QString lastname;
+        QDate today;
+        QStringList qrUuids; // page order
+        QString outputFolder;
+    };
+
+    PdfOptions(Values values, QObject* parent);
+
+    const Values& values() const { return values_; }
+
+    // "Drucken": without letterhead, opened with the default application for PDF files.
+    Q_INVOKABLE void print_pdf();
+    // "E-Mail senden": with letterhead, handed to the mail client as an attachment.
+    Q_INVOKABLE void email_pdf();
+    // "Speichern": with letterhead, then asks for a target (save_target_requested).
+    Q_INVOKABLE void save_pdf();
+    // The save-as dialog's answer: a local file, or an empty URL when it was cancelled, which
+    // leaves the certificate in the temporary folder. A name without extension gets ".pdf".
+    Q_INVOKABLE void save_to(const QUrl& target);
+    // The dialog is gone.
+    Q_INVOKABLE void release();
+
+signals:
+    void save_target_requested();
+    // A choice has been carried out or has failed (its alert is open).
+    void choice_finished();
+
+private:
+    enum class Output { Open, Mail, Save };
+    void build(qrcodes::CertificateLayout layout, Output output);
+    void deliver(Output output, const qrcodes::CertificateFiles& files);
+    void fail(const QString& message);
+
+    Values values_;
+    QString builtForSaving_; // the certificate waiting for the save-as dialog's answer
+};
+
+// The save-as dialog's answer as a path: ".pdf" added to a name without extension.
+QString certificate_save_path(const QUrl& target);

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import Dashboard.QrCodes
+
+// "PDF Optionen": each item builds the certificate and prints, mails or saves it; the dialog stays
+// open for further choices until "Abbrechen". Escape and clicks outside are ignored.
+Dialog {
+    id: dialog
+
+    required property PdfOptions options
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width * 0.8 : 400, 400)
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    title: "PDF Optionen"
+    leftPadding: 0
+    rightPadding: 0
+    topPadding: 8
+    bottomPadding: 0
+
+    Connections {
+        target: dialog.options
+        function onSave_target_requested() {
+            saveDialog.open()
+        }
+    }
+
+    Column {
+        width: parent.width
+
+        ListItemWithIcon {
+            objectName: "printItem"
+            width: parent.width
+            text: "Drucken"
+            iconName: "printer"
+            onClicked: dialog.options.print_pdf()
+        }
+        ListItemWithIcon {
+            objectName: "emailItem"
+            width: parent.width
+            text: "E-Mail senden"
+            iconName: "email"
+            onClicked: dialog.options.email_pdf()
+        }
+        ListItemWithIcon {
+            objectName: "saveItem"
+            width: parent.width
+            text: "Speichern"
+            iconName: "file-download"
+            onClicked: dialog.options.save_pdf()
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelButton"
+            text: "Abbrechen"
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: dialog.close()
+            onClicked: dialog.close()
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "saveDialog"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["PDF files (*.pdf)"]
+        defaultSuffix: "pdf"
+        onAccepted: dialog.options.save_to(selectedFile)
+        onRejected: dialog.options.save_to("")
+    }
+}
