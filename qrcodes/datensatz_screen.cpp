@@ -4,6 +4,7 @@
 #include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
 #include "app/shell/shared_screen_manager.h"
+#include "qrcodes/certificate_dialogs.h"
 #include "qrcodes/core/service.h"
 #include "qrcodes/detail_save.h"
 #include "qrcodes/manual_refresh.h"
@@ -287,7 +288,9 @@ void DatensatzScreen::finish_refresh(const qrcodes::RefreshOutcome& outcome) {
 }
 
 void DatensatzScreen::generate_pdf() {
-    emit pdf_requested(m_qr_rv->selected_uuids());
+    const QStringList uuids = m_qr_rv->selected_uuids();
+    emit pdf_requested(uuids);
+    CertificateDialogs::instance()->generate_pdf(m_details_dict, uuids);
 }
 
 void DatensatzScreen::show_alert_dialog(const QString& message) {

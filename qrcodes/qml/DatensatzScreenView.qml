@@ -106,4 +106,6 @@ Item {
             }
         }
     }
+
+    CertificateDialogHost {}
 }

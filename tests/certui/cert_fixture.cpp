@@ -96,6 +96,14 @@ QString CertFixture::dateOf(PdfOptions* options) const {
     return options ? options->values().today.toString(Qt::ISODate) : QString();
 }
 
+QStringList CertFixture::uuidsOf(PdfOptions* options) const {
+    return options ? options->values().qrUuids : QStringList();
+}
+
+QString CertFixture::recordValueOf(PdfOptions* options, const QString& key) const {
+    return options ? options->values().record.value(key) : QString();
+}
+
 void CertFixture::recordDesktop(bool handled) {
     addresses_.clear();
     platform::set_address_opener([this, handled](const QString& address) {

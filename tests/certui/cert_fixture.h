@@ -49,6 +49,8 @@ public:
     Q_INVOKABLE void generatePdf(const QVariantMap& record, const QStringList& qrUuids) const;
     Q_INVOKABLE QString issuerOf(PdfOptions* options) const;
     Q_INVOKABLE QString dateOf(PdfOptions* options) const;
+    Q_INVOKABLE QStringList uuidsOf(PdfOptions* options) const;
+    Q_INVOKABLE QString recordValueOf(PdfOptions* options, const QString& key) const;
 
     // The desktop records the addresses it is given and answers `handled`.
     Q_INVOKABLE void recordDesktop(bool handled = true);
