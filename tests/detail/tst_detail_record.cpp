@@ -82,6 +82,25 @@ private slots:
         QCOMPARE(m_screen->qr_rv()->get_uuid(0), QString()); // "c1" is no UUID
     }
 
+    // Until the next load has finished (or if it finds the register locked) the list must not
+    // offer the previous record's codes, which could be ticked for this person's certificate.
+    void anotherRecordNeverShowsThePreviousRecordsCodes() {
+        m_workspace->write(DetailWorkspace::kRegister,
+                           DetailWorkspace::kRegisterHeader +
+                               "11111111-2222-4333-8444-555555555555;" + kOwner.toUtf8() +
+                               ";x;kein Aktualisierungsdatum;gültig\r\n");
+        m_screen->update_details(record(kOwner));
+        QVERIFY(wait_until_idle());
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
+        m_screen->qr_rv()->set_selected(0, true);
+
+        m_screen->update_details(record(kOther));
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
+        QVERIFY(m_screen->qr_rv()->selected_uuids().isEmpty());
+        QVERIFY(wait_until_idle());
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
+    }
+
     void emptyMappingKeepsThePreviousOwner() {
         QVERIFY(m_screen->get_selected_owner_uuid().isNull());
         m_screen->update_details(records::FieldList{});
