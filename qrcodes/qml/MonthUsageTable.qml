@@ -15,9 +15,11 @@ Rectangle {
     readonly property int monthColumnWidth: 220
     readonly property int countColumnWidth: 140
     readonly property int columnPadding: 16
-    readonly property real rowHeight: Math.max(32, Math.min(52, (height - headerHeight - 1) / Math.max(1, rows.count)))
+    readonly property real rowHeight: Math.max(32, Math.min(52, rows.height / Math.max(1, rows.count)))
 
     color: "white"
+    border.color: "#e0e0e0"
+    radius: 4
     Accessible.role: Accessible.Table
     Accessible.name: "Verwendete QR-Codes pro Monat"
 
@@ -37,7 +39,8 @@ Rectangle {
 
     RowLayout {
         id: header
-        width: parent.width
+        x: 1
+        width: parent.width - 2
         height: table.headerHeight
         spacing: 0
 
@@ -63,6 +66,8 @@ Rectangle {
 
     Divider {
         anchors.top: header.bottom
+        x: 1
+        width: parent.width - 2
     }
 
     ListView {
@@ -73,6 +78,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.margins: 1
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: table.model
@@ -83,6 +89,7 @@ Rectangle {
             required property string month
             required property int count
             required property bool isTotal
+            required property int index
             width: ListView.view.width
             height: table.rowHeight
             Accessible.role: Accessible.Row
@@ -96,7 +103,7 @@ Rectangle {
                     Layout.preferredWidth: table.monthColumnWidth
                     text: row.month
                     font.pixelSize: 14
-                    font.weight: row.isTotal ? Font.Medium : Font.Normal
+                    font.weight: row.isTotal ? Font.DemiBold : Font.Normal
                 }
                 Cell {
                     objectName: "count_" + row.month
@@ -104,16 +111,18 @@ Rectangle {
                     horizontalAlignment: Text.AlignRight
                     text: row.count
                     font.pixelSize: 14
-                    font.weight: row.isTotal ? Font.Medium : Font.Normal
+                    font.weight: row.isTotal ? Font.DemiBold : Font.Normal
                 }
                 Item {
                     Layout.fillWidth: true
                 }
             }
 
+            // The total sits under a stronger line.
             Divider {
                 anchors.bottom: parent.bottom
-                visible: !row.isTotal
+                visible: row.index < row.ListView.view.count - 1
+                color: row.index === row.ListView.view.count - 2 ? "#9e9e9e" : "#e0e0e0"
             }
         }
     }

@@ -56,11 +56,19 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    // One flat button at the right, as the shell's alerts have it.
+    footer: Item {
+        implicitHeight: cancelButton.implicitHeight + 16
+
         Button {
+            id: cancelButton
             objectName: "cancelButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
             text: "Abbrechen"
             flat: true
+            font.capitalization: Font.MixedCase
             Accessible.name: text
             Accessible.onPressAction: dialog.close()
             onClicked: dialog.close()
@@ -73,6 +81,8 @@ Dialog {
         fileMode: FileDialog.SaveFile
         nameFilters: ["PDF files (*.pdf)"]
         defaultSuffix: "pdf"
+        acceptLabel: "Speichern"
+        rejectLabel: "Abbrechen"
         onAccepted: dialog.options.save_to(selectedFile)
         onRejected: dialog.options.save_to("")
     }

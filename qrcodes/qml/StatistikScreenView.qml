@@ -32,8 +32,9 @@ Rectangle {
             Label {
                 objectName: "statisticsProblem"
                 Layout.fillWidth: true
-                Layout.margins: 16
-                Layout.bottomMargin: 0
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                Layout.topMargin: 20
                 visible: view.screen.problem.length > 0
                 text: view.screen.problem
                 wrapMode: Text.WordWrap
@@ -46,6 +47,7 @@ Rectangle {
                 objectName: "statisticsTable"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                Layout.margins: 20
                 model: view.screen.all_months_data
             }
         }
