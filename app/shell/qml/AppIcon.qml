@@ -4,8 +4,8 @@ import Dashboard.Shell
 
 // A Material Design icon by name, tinted with `color`.
 IconImage {
-    property string name
-    source: name ? AppResources.icon(name) : ""
+    required property string iconName
+    source: AppResources.icon(iconName)
     sourceSize.width: width
     sourceSize.height: height
     color: "black"
