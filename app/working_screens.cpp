@@ -2,6 +2,7 @@
 
 #include "qrcodes/datensatz_screen.h"
 #include "qrcodes/statistik_screen.h"
+#include "records/main_screen.h"
 
 PlaceholderScreen::PlaceholderScreen(const QString& name, QString title, bool hasSidebar)
     : ResizableScreen(name, QUrl(QStringLiteral("qrc:/Dashboard/App/PlaceholderScreenView.qml")))
@@ -10,9 +11,7 @@ PlaceholderScreen::PlaceholderScreen(const QString& name, QString title, bool ha
 
 namespace working_screens {
 
-Screen* create_main_screen() {
-    return new PlaceholderScreen(QStringLiteral("main_screen"), QStringLiteral("Übersicht"), true);
-}
+Screen* create_main_screen() { return new MainScreen(); }
 
 Screen* create_statistik_screen() {
     return new StatistikScreen();

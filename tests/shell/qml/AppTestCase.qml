@@ -83,6 +83,10 @@ TestCase {
         Fixture.addUser("testuser", "testpw", "test-token", "Test", "Nutzer", "0301234567")
         if (!Fixture.exists("config.ini"))
             Fixture.writeConfig()
+        // The overview loads the record database when it is built and entered.
+        if (!Fixture.exists("datenbank.csv"))
+            Fixture.writeFile("datenbank.csv",
+                              "UUID;Anrede;Vorname;Nachname;Strasse;Hausnummer;Ort;Postleitzahl\r\n")
         startApp()
         enterCredentials("testuser", "testpw")
         keyClick(Qt.Key_Return)

@@ -1,0 +1,74 @@
+#include "records/add_entry_popup.h"
+
+#include "app/shell/busy_task.h"
+#include "app/shell/feedback.h"
+#include "records/core/record_database.h"
+#include "records/record_storage.h"
+
+#include <QUuid>
+
+namespace {
+
+QStringList prefilled_texts(const QStringList& columns) {
+    QStringList texts(columns.size());
+    texts[columns.indexOf(QStringLiteral("Ort"))] = QStringLiteral("Velmarode");
+    texts[columns.indexOf(QStringLiteral("Postleitzahl"))] = QStringLiteral("00000");
+    return texts;
+}
+
+} // namespace
+
+AddEntryPopup::AddEntryPopup(QObject* parent)
+    : QObject(parent)
+    , m_texts(prefilled_texts(records::kRecordFields)) {}
+
+void AddEntryPopup::set_rv(RV* rv) {
+    if (m_rv == rv)
+        return;
+    m_rv = rv;
+    emit rvChanged();
+}
+
+void AddEntryPopup::set_text(int field, const QString& text) {
+    if (field < 0 || field >= m_texts.size() || m_texts[field] == text)
+        return;
+    m_texts[field] = text;
+    emit textsChanged();
+}
+
+bool AddEntryPopup::validate_fields() {
+    const QStringList& columns = records::kRecordFields;
+    for (qsizetype field = 0; field < columns.size(); ++field) {
+        if (m_texts[field].trimmed().isEmpty()) {
+            Feedback::instance()->show_missing_field_alert(
+                QStringLiteral("Bitte füllen Sie das Feld '%1' aus.").arg(columns[field]));
+            return false;
+        }
+    }
+    return true;
+}
+
+void AddEntryPopup::save_entry() {
+    if (!m_rv || !validate_fields())
+        return;
+    // A new UUID on every attempt: a failed attempt wrote nothing, so nothing is stored twice.
+    const QStringList record =
+        QStringList{QUuid::createUuid().toString(QUuid::WithoutBraces)} + m_texts;
+    BusyTask::run(
+        this, [record] { return records::append_to_database(record); },
+        [this, record](const records::StorageOutcome& outcome) {
+            if (outcome.status == records::StorageOutcome::Status::LockFailed) {
+                Feedback::instance()->show_retry_dialog(
+                    [popup = QPointer(this)](RetryRequest* dialog) {
+                        dialog->close();
+                        if (popup)
+                            popup->save_entry();
+                    });
+            } else if (!outcome.done()) {
+                Feedback::instance()->show_alert(QStringLiteral("Fehler"), outcome.message);
+            } else if (m_rv) {
+                m_rv->append_record(record);
+                emit saved();
+            }
+        });
+}

@@ -1,0 +1,26 @@
+#include "records/main_screen.h"
+
+#include "app/shell/diagnostic.h"
+#include "qrcodes/core/service.h"
+
+MainScreen::MainScreen(QObject* parent)
+    : ResizableScreen(QStringLiteral("main_screen"),
+                      QUrl(QStringLiteral("qrc:/Dashboard/Records/MainScreenView.qml")), parent)
+    , m_rv(new RV(this)) {
+    m_rv->load_csv_data();
+}
+
+void MainScreen::on_enter() {
+    ResizableScreen::on_enter();
+    diagnostic(QStringLiteral("Entering MainScreen"));
+    start_update_thread();
+    lade_datenbank_daten();
+}
+
+void MainScreen::start_update_thread() {
+    service::start_update_thread();
+}
+
+void MainScreen::lade_datenbank_daten() {
+    m_rv->load_csv_data();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/shell/resizable_screen.h"
+#include "records/rv.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The overview (`main_screen`): sidebar, search bar and record list, drawn by
+// MainScreenView.qml. Every entry reloads the record database; the first one also starts the
+// background QR code synchronisation, once per process.
+class MainScreen : public ResizableScreen {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the login and registered in SharedScreenManager.")
+    Q_PROPERTY(RV* rv READ rv CONSTANT)
+
+public:
+    explicit MainScreen(QObject* parent = nullptr);
+
+    RV* rv() const { return m_rv; }
+
+    void on_enter() override;
+    // Starts the background synchronisation thread unless this process has started it already
+    // (the service keeps that state for the whole process, whatever screen asks).
+    void start_update_thread();
+    Q_INVOKABLE void lade_datenbank_daten();
+
+private:
+    RV* m_rv;
+};

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dashboard.Records
+
+// One row of the record list: one label per cell after the UUID, sharing the width equally, on
+// white, or grey while its record is the selected one.
+Rectangle {
+    id: card
+
+    required property RV rv
+    required property var cells
+    required property int recordIndex
+    required property bool selected
+
+    // Right click: the list opens its row menu at this point of the row.
+    signal menuRequested(real x, real y)
+
+    height: 50
+    color: selected ? Qt.rgba(0.8, 0.8, 0.8, 1) : "white"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: cells.join(", ")
+    Accessible.selected: selected
+
+    Row {
+        id: labels
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 10
+
+        Repeater {
+            model: card.cells
+            delegate: Label {
+                required property string modelData
+                width: (labels.width - labels.spacing * (card.cells.length - 1)) / card.cells.length
+                height: labels.height
+                text: modelData
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                color: card.Material.foreground
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: "#eeeeee"
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onDoubleClicked: card.rv.open_details(card.recordIndex)
+        onPressed: mouse => {
+            if (mouse.button === Qt.RightButton)
+                card.menuRequested(mouse.x, mouse.y)
+            else
+                card.rv.select_record(card.recordIndex)
+        }
+    }
+}

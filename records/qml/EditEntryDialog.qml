@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Dashboard.Records
+
+// "Datensatz bearbeiten": the record at `recordIndex` of the list's in-memory copy.
+Dialog {
+    id: dialog
+    objectName: "editEntryDialog"
+
+    required property RV rv
+    required property int recordIndex
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: "Datensatz bearbeiten"
+    padding: 0
+
+    EditEntryPopup {
+        id: popup
+        rv: dialog.rv
+        index: dialog.recordIndex
+        onSaved: dialog.close()
+    }
+
+    EntryForm {
+        width: 400
+        height: 420
+        columns: dialog.rv.columns
+        texts: popup.texts
+        typesTab: true
+        onEdited: (field, text) => popup.set_text(field, text)
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelButton"
+            text: "Abbrechen"
+            flat: true
+            Accessible.name: text
+            Accessible.onPressAction: dialog.close()
+            onReleased: dialog.close()
+        }
+        Button {
+            objectName: "saveButton"
+            text: "Speichern"
+            implicitHeight: 40
+            topInset: 0
+            bottomInset: 0
+            highlighted: true
+            Material.accent: Qt.rgba(0, 0, 1, 1)
+            Accessible.name: text
+            Accessible.onPressAction: popup.save_entry()
+            onPressed: popup.save_entry()
+        }
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A text field in a framed box (the "rectangle mode" of the search bar and the dialogs): the hint
+// stands inside the empty field; the frame turns teal while the field has the focus.
+TextField {
+    id: field
+
+    property string hint
+
+    placeholderText: hint
+    selectByMouse: true
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 0
+    bottomPadding: 0
+    verticalAlignment: TextInput.AlignVCenter
+    Accessible.name: hint
+
+    background: Rectangle {
+        implicitWidth: 120
+        implicitHeight: 40
+        radius: 4
+        color: "white"
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? field.Material.accentColor : "#9e9e9e"
+    }
+}

@@ -1,0 +1,76 @@
+#include "records/record_filter.h"
+
+#include "records/lower_case.h"
+
+#include <QStringView>
+
+namespace records {
+
+RecordFilter::RecordFilter(QStringList fields)
+    : m_fields(std::move(fields))
+    , m_columns(m_fields.size(), -1) {}
+
+void RecordFilter::rebuild(const QStringList& headers, const QList<QStringList>& rows) {
+    for (qsizetype field = 0; field < m_fields.size(); ++field)
+        m_columns[field] = headers.indexOf(m_fields[field]);
+    m_text.clear();
+    m_text.reserve(static_cast<size_t>(rows.size() * m_fields.size() * 10));
+    m_spans.assign(static_cast<size_t>(rows.size() * m_fields.size()), Span{});
+    m_rows = rows.size();
+    for (qsizetype index = 0; index < rows.size(); ++index)
+        store_row(index, rows[index]);
+}
+
+void RecordFilter::append_row(const QStringList& row) {
+    m_spans.resize(m_spans.size() + static_cast<size_t>(m_fields.size()));
+    store_row(m_rows++, row);
+}
+
+void RecordFilter::replace_row(qsizetype index, const QStringList& row) {
+    if (index >= 0 && index < m_rows)
+        store_row(index, row);
+}
+
+void RecordFilter::store_row(qsizetype index, const QStringList& row) {
+    Span* spans = m_spans.data() + index * m_fields.size();
+    for (qsizetype field = 0; field < m_fields.size(); ++field) {
+        const qsizetype column = m_columns[field];
+        const size_t begin = m_text.size();
+        if (column >= 0 && column < row.size())
+            append_lower_case(m_text, row[column]);
+        spans[field] = Span{begin, m_text.size() - begin};
+    }
+}
+
+QList<int> RecordFilter::matching_rows(const QStringList& search_texts) const {
+    struct Needle {
+        qsizetype field;
+        std::u16string text;
+    };
+    std::vector<Needle> needles;
+    for (qsizetype field = 0; field < m_fields.size() && field < search_texts.size(); ++field) {
+        if (!search_texts[field].isEmpty())
+            needles.push_back({field, lower_case(search_texts[field])});
+    }
+
+    QList<int> shown;
+    shown.reserve(needles.empty() ? m_rows : 0);
+    const char16_t* text = m_text.data();
+    for (qsizetype index = 0; index < m_rows; ++index) {
+        const Span* spans = m_spans.data() + index * m_fields.size();
+        bool match = true;
+        for (const Needle& needle : needles) {
+            const Span span = spans[needle.field];
+            const QStringView cell(text + span.begin, static_cast<qsizetype>(span.length));
+            if (!cell.contains(QStringView(needle.text))) {
+                match = false;
+                break;
+            }
+        }
+        if (match)
+            shown.append(static_cast<int>(index));
+    }
+    return shown;
+}
+
+} // namespace records

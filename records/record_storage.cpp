@@ -1,0 +1,61 @@
+#include "records/record_storage.h"
+
+#include "app/config/config_error.h"
+#include "app/config/config_file.h"
+#include "records/core/record_database.h"
+#include "records/core/storage_error.h"
+
+namespace records {
+
+namespace {
+
+template <typename Outcome, typename Access>
+Outcome attempt(const QString& failureHeadline, Access access) {
+    Outcome outcome;
+    try {
+        const RecordDatabase database(config::read_records_config().pathDatabase);
+        access(database, outcome);
+    } catch (const StorageError& error) {
+        if (error.kind() == StorageError::Kind::LockFailed) {
+            outcome.status = StorageOutcome::Status::LockFailed;
+        } else {
+            outcome.status = StorageOutcome::Status::Failed;
+            outcome.message = failureHeadline + QLatin1Char(' ') + error.detail() +
+                              QStringLiteral("\n(") + error.path() + QLatin1Char(')');
+        }
+    } catch (const ConfigError& error) {
+        outcome.status = StorageOutcome::Status::Failed;
+        outcome.message = failureHeadline + QLatin1Char(' ') + error.message();
+    }
+    return outcome;
+}
+
+} // namespace
+
+LoadOutcome read_database() {
+    return attempt<LoadOutcome>(QStringLiteral("Die Datenbank konnte nicht geladen werden."),
+                                [](const RecordDatabase& database, LoadOutcome& outcome) {
+                                    outcome.table = database.load();
+                                });
+}
+
+StorageOutcome append_to_database(const csv::Row& record) {
+    return attempt<StorageOutcome>(
+        QStringLiteral("Der Datensatz konnte nicht gespeichert werden."),
+        [&](const RecordDatabase& database, StorageOutcome&) { database.appendRecord(record); });
+}
+
+StorageOutcome replace_in_database(const QString& uuid, const csv::Row& record) {
+    const QString headline = QStringLiteral("Die Änderung konnte nicht gespeichert werden.");
+    return attempt<StorageOutcome>(headline, [&](const RecordDatabase& database,
+                                                 StorageOutcome& outcome) {
+        if (!database.replaceRecord(uuid, record)) {
+            outcome.status = StorageOutcome::Status::Failed;
+            outcome.message = headline +
+                              QStringLiteral(" Der Datensatz ist nicht mehr in der Datenbank.\n(") +
+                              database.path() + QLatin1Char(')');
+        }
+    });
+}
+
+} // namespace records

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "records/core/csv_codec.h"
+
+#include <QString>
+
+// The record list's accesses to the record database, each one locked access on a worker thread
+// (BusyTask). Failures come back as values: a lock failure for the retry dialog, anything else as
+// a German message; the file is then as it was.
+namespace records {
+
+struct StorageOutcome {
+    enum class Status { Done, LockFailed, Failed };
+    Status status = Status::Done;
+    QString message; // German, when Failed
+
+    bool done() const { return status == Status::Done; }
+};
+
+struct LoadOutcome : StorageOutcome {
+    csv::Table table;
+};
+
+// The record database path from config.ini, read afresh (the file is created when missing).
+LoadOutcome read_database();
+StorageOutcome append_to_database(const csv::Row& record);
+// Replaces the row whose first cell is `uuid` in what the file holds now.
+StorageOutcome replace_in_database(const QString& uuid, const csv::Row& record);
+
+} // namespace records

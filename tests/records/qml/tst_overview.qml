@@ -1,0 +1,131 @@
+import QtQuick
+import QtTest
+import Dashboard.Shell
+import Dashboard.Records
+import DashboardTest
+import RecordsTest
+
+// The overview's list: search fields, selection, row menu and double click.
+RecordsTestCase {
+    name: "Overview"
+
+    readonly property string people: header
+        + "u-0;Herr;Jürgen;Müller;Hauptstraße;1;Velmarode;00000\r\n"
+        + "u-1;Frau;Anna;\"Schmidt, geb. Ober\";Bergweg;12a;Kassel;34117\r\n"
+        + "u-2;Herr;Ömer;ÖZDEMIR;Am Markt;3;Velmarode;00000\r\n"
+        + "u-3;Frau;Maria;Weber;Lange Straße;7;Baunatal;34225\r\n"
+
+    function test_layout() {
+        startOverview(people)
+        const bar = child("searchBar")
+        const names = ["Anrede", "Vorname", "Nachname", "Strasse", "Hausnummer", "Ort", "Postleitzahl"]
+        let previousRight = -1
+        for (const name of names) {
+            const field = child("search_" + name)
+            compare(field.placeholderText, "Suche " + name + "...")
+            compare(field.height, 50)
+            const x = field.mapToItem(bar, 0, 0).x
+            verify(x > previousRight, name + " stands right of the field before it")
+            previousRight = x + field.width
+        }
+        const add = child("addButton")
+        verify(add.mapToItem(bar, 0, 0).x > previousRight)
+        compare(add.parent.width, 48)
+        compare(add.parent.height, 48)
+        compare(card(0).height, 50)
+        // The cell with "," is one label.
+        compare(shownCells()[1], ["Frau", "Anna", "Schmidt, geb. Ober", "Bergweg", "12a", "Kassel", "34117"])
+    }
+
+    function test_filter_data() {
+        return [
+            { tag: "all fields empty", texts: {}, shown: [0, 1, 2, 3] },
+            { tag: "upper and lower case", texts: { Nachname: "MüLLER" }, shown: [0] },
+            { tag: "umlaut in upper-case value", texts: { Nachname: "özd" }, shown: [2] },
+            { tag: "anywhere in the value", texts: { Strasse: "straße" }, shown: [0, 3] },
+            { tag: "leading blank", texts: { Strasse: " straße" }, shown: [3] },
+            { tag: "two fields", texts: { Anrede: "herr", Ort: "velm" }, shown: [0, 2] },
+            { tag: "two fields, one fails", texts: { Anrede: "frau", Ort: "velm" }, shown: [] },
+            { tag: "UUID not searched", texts: { Anrede: "u-1" }, shown: [] }
+        ]
+    }
+
+    function test_filter(data) {
+        startOverview(people)
+        for (const field in data.texts)
+            search(field, data.texts[field])
+        compare(shownRecordIndexes(), data.shown)
+        // Emptying the fields shows every record again.
+        for (const field in data.texts)
+            search(field, "")
+        compare(shownRecordIndexes(), [0, 1, 2, 3])
+    }
+
+    function test_reload_on_entry_keeps_search_texts_and_shows_all() {
+        startOverview(people)
+        search("Ort", "kassel")
+        compare(shownRecordIndexes(), [1])
+        Fixture.writeFile("datenbank.csv", people + "u-4;Frau;Eva;Krüger;Ring;4;Kassel;34119\r\n")
+        SharedScreenManager.current = "datensatz_screen"
+        SharedScreenManager.current = "main_screen"
+        tryCompare(rv(), "count", 5, 5000)
+        compare(child("search_Ort").text, "kassel")
+        search("Ort", "kassel")
+        compare(shownRecordIndexes(), [1, 4])
+    }
+
+    function test_left_click_selects_one_row() {
+        startOverview(people)
+        mouseClick(card(1))
+        compare(rv().selected_index, 1)
+        verify(card(1).selected)
+        compare(card(1).color, Qt.rgba(0.8, 0.8, 0.8, 1))
+        mouseClick(card(3))
+        compare(rv().selected_index, 3)
+        verify(!card(1).selected)
+        compare(card(1).color, Qt.rgba(1, 1, 1, 1))
+        // The selection stays with its record when a filter moves it to another row.
+        search("Nachname", "weber")
+        verify(card(0).selected)
+    }
+
+    function test_menu_edits_the_selected_record_not_the_clicked_one() {
+        startOverview(people)
+        const menu = child("rowMenu")
+        mouseClick(card(2), 20, 20, Qt.RightButton)
+        tryCompare(menu, "opened", true)
+        compare(rv().selected_index, -1)
+        mouseClick(child("editMenuEntry"))
+        verify(menu.opened) // nothing selected: nothing happens
+        menu.close()
+        tryCompare(menu, "visible", false)
+
+        mouseClick(card(1))
+        mouseClick(card(3), 20, 20, Qt.RightButton)
+        compare(rv().selected_index, 1)
+        tryCompare(menu, "opened", true)
+        compare(child("editMenuEntry").height, 56)
+        mouseClick(child("editMenuEntry"))
+        tryCompare(menu, "opened", false)
+        const dialog = child("editEntryDialog")
+        tryCompare(dialog, "opened", true)
+        compare(child("field_Vorname").text, "Anna")
+        compare(child("field_Nachname").text, "Schmidt, geb. Ober")
+        dialog.close()
+    }
+
+    function test_double_click_hands_over_the_first_row_with_that_uuid() {
+        startOverview(header
+                      + "u-7;Herr;Erster;Meier;Weg;1;Velmarode;00000\r\n"
+                      + "u-8;Frau;Anna;Schmidt;Bergweg;12a;Kassel;34117\r\n"
+                      + "u-7;Herr;Zweiter;Meier;Weg;1;Velmarode;00000\r\n")
+        mouseDoubleClickSequence(card(2))
+        tryCompare(SharedScreenManager, "current", "datensatz_screen", 5000)
+        compare(Records.handOverCount(), 1)
+        const details = Records.handedOver()
+        compare(details.map(pair => pair.name),
+                ["UUID", "Anrede", "Vorname", "Nachname", "Strasse", "Hausnummer", "Ort", "Postleitzahl"])
+        compare(details[2].value, "Erster")
+        compare(rv().selected_index, 2)
+    }
+}

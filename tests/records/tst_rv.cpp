@@ -1,0 +1,133 @@
+// The record list as a model: rows as cells, record positions under a filter, the selection that
+// stays with its record, and the row menu's entry.
+#include "records/rv.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QStringList kHeader = {"UUID",    "Anrede",     "Vorname", "Nachname",
+                             "Strasse", "Hausnummer", "Ort",     "Postleitzahl"};
+
+QList<QStringList> sample_rows() {
+    return {
+        {"u-0", "Herr", "Jürgen", "Müller", "Hauptstraße", "1", "Velmarode", "00000"},
+        {"u-1", "Frau", "Anna", "Schmidt, geb. Ober", "Bergweg", "12a", "Kassel", "34117"},
+        {"u-2", "Herr", " Max ", "Weber", "Am Markt", "3", "Velmarode", "00000"},
+        {},
+        {"u-4", "Frau"},
+    };
+}
+
+QVariant role(const RV& rv, int row, RV::Role role) {
+    return rv.data(rv.index(row), role);
+}
+
+QList<int> shown_records(const RV& rv) {
+    QList<int> records;
+    for (int row = 0; row < rv.rowCount(); ++row)
+        records.append(role(rv, row, RV::RecordIndexRole).toInt());
+    return records;
+}
+
+} // namespace
+
+class TestRV : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsShowCellsAfterTheUuid() {
+        RV rv;
+        rv.set_table(kHeader, sample_rows());
+        QCOMPARE(rv.rowCount(), 5);
+        // A cell holding "," stays one label; labels show the cell trimmed.
+        QCOMPARE(role(rv, 1, RV::CellsRole).toStringList(),
+                 (QStringList{"Frau", "Anna", "Schmidt, geb. Ober", "Bergweg", "12a", "Kassel",
+                              "34117"}));
+        QCOMPARE(role(rv, 2, RV::CellsRole).toStringList().at(1), "Max");
+        QCOMPARE(role(rv, 3, RV::CellsRole).toStringList(), QStringList{});
+        QCOMPARE(role(rv, 4, RV::CellsRole).toStringList(), QStringList{"Frau"});
+        QCOMPARE(role(rv, 1, RV::UuidRole).toString(), "u-1");
+        // The in-memory copy keeps the cells as read.
+        QCOMPARE(rv.original_data().at(2).at(2), " Max ");
+    }
+
+    void filteredRowsKeepTheirDatabasePosition() {
+        RV rv;
+        rv.set_table(kHeader, sample_rows());
+        rv.set_search_text(5, "velm");
+        QCOMPARE(shown_records(rv), (QList<int>{0, 2}));
+        rv.set_search_text(0, "HERR");
+        rv.set_search_text(1, "max");
+        QCOMPARE(shown_records(rv), QList<int>{2});
+        // A refresh shows every record; the search texts stay for the next change.
+        rv.update_table();
+        QCOMPARE(shown_records(rv), (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(rv.search_texts().at(1), "max");
+    }
+
+    void selectionFollowsTheRecord() {
+        RV rv;
+        rv.set_table(kHeader, sample_rows());
+        rv.select_record(2);
+        rv.set_search_text(2, "weber");
+        QCOMPARE(shown_records(rv), QList<int>{2});
+        QVERIFY(role(rv, 0, RV::SelectedRole).toBool());
+        rv.set_search_text(2, "");
+        QCOMPARE(role(rv, 0, RV::SelectedRole).toBool(), false);
+        QVERIFY(role(rv, 2, RV::SelectedRole).toBool());
+
+        // A left click on another row moves the selection; one record is selected at a time.
+        QSignalSpy changed(&rv, &QAbstractItemModel::dataChanged);
+        rv.select_record(0);
+        QCOMPARE(changed.count(), 2);
+        QList<bool> selected;
+        for (int row = 0; row < rv.rowCount(); ++row)
+            selected.append(role(rv, row, RV::SelectedRole).toBool());
+        QCOMPARE(selected, (QList<bool>{true, false, false, false, false}));
+    }
+
+    void reloadKeepsTheSelectionOnlyOnTheSameRecord() {
+        RV rv;
+        rv.set_table(kHeader, sample_rows());
+        rv.select_record(1);
+        QList<QStringList> rows = sample_rows();
+        rows[0][2] = "Jörg";
+        rv.set_table(kHeader, rows);
+        QCOMPARE(rv.selected_index(), 1);
+        rows.removeFirst(); // another workstation's file no longer has the record at 1
+        rv.set_table(kHeader, rows);
+        QCOMPARE(rv.selected_index(), -1);
+    }
+
+    void menuEntryEditsTheSelectedRecord() {
+        RV rv;
+        rv.set_table(kHeader, sample_rows());
+        QSignalSpy edit(&rv, &RV::edit_requested);
+        QVERIFY(!rv.menu_callback("Bearbeiten")); // nothing selected: the menu stays open
+        QCOMPARE(edit.count(), 0);
+        rv.select_record(4);
+        QVERIFY(rv.menu_callback("Bearbeiten"));
+        QCOMPARE(edit.count(), 1);
+        QCOMPARE(edit.at(0).at(0).toInt(), 4);
+        // The dialog gets the record as stored, filled up to the UUID and seven fields.
+        QCOMPARE(rv.card_data(4), (QStringList{"u-4", "Frau", "", "", "", "", "", ""}));
+    }
+
+    void addedAndEditedRecordsAreShownAndSearched() {
+        RV rv;
+        rv.set_table(kHeader, sample_rows());
+        rv.set_search_text(2, "krüger");
+        QCOMPARE(rv.rowCount(), 0);
+        rv.append_record({"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "00000"});
+        QCOMPARE(shown_records(rv), (QList<int>{0, 1, 2, 3, 4, 5})); // the list shows all
+        rv.replace_record(0, {"u-0", "Herr", "Jürgen", "Krüger", "Weg", "1", "Kassel", "1"});
+        QCOMPARE(role(rv, 0, RV::CellsRole).toStringList().at(2), "Krüger");
+        rv.filter_table();
+        QCOMPARE(shown_records(rv), (QList<int>{0, 5}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRV)
+#include "tst_rv.moc"
