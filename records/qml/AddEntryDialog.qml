@@ -17,6 +17,8 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Neuen Datensatz hinzufügen"
     padding: 0
+    contentWidth: 400
+    contentHeight: 470
 
     AddEntryPopup {
         id: popup

@@ -18,6 +18,8 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Datensatz bearbeiten"
     padding: 0
+    contentWidth: 400
+    contentHeight: 420
 
     EditEntryPopup {
         id: popup

@@ -48,6 +48,9 @@ Rectangle {
                         Layout.preferredHeight: 50
                         Layout.alignment: Qt.AlignTop
                         hint: "Suche " + modelData + "..."
+                        font.pixelSize: 14
+                        leftPadding: 10
+                        rightPadding: 10
                         onTextChanged: view.rv.set_search_text(index, text)
                     }
                 }

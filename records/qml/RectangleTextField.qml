@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // A text field in a framed box (the "rectangle mode" of the search bar and the dialogs): the hint
-// stands inside the empty field; the frame turns teal while the field has the focus.
+// stands inside the empty field and moves into the frame's top edge once the field holds text;
+// the frame turns teal while the field has the focus.
 TextField {
     id: field
 
@@ -16,6 +17,7 @@ TextField {
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
+    font.pixelSize: 15
     Accessible.name: hint
 
     background: Rectangle {
@@ -25,5 +27,22 @@ TextField {
         color: "white"
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? field.Material.accentColor : "#9e9e9e"
+
+        Rectangle {
+            visible: field.text.length > 0
+            x: field.leftPadding - 4
+            y: -height / 2
+            width: floatingHint.implicitWidth + 8
+            height: floatingHint.implicitHeight
+            color: "white"
+
+            Label {
+                id: floatingHint
+                anchors.centerIn: parent
+                text: field.hint
+                font.pixelSize: 11
+                color: field.activeFocus ? field.Material.accentColor : field.Material.hintTextColor
+            }
+        }
     }
 }
