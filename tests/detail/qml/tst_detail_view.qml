@@ -24,6 +24,7 @@ AppTestCase {
 
     function showRecord() {
         signIn()
+        wait(400) // the overview's entry follows its slide
         tryCompare(Busy, "active", false, 10000)
         Fixture.writeFile("datenbank.csv", header + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n")
         Fixture.writeFile("qrcodes.csv", registerHeader
@@ -130,6 +131,27 @@ AppTestCase {
         verify(!screen.qr_rv.is_selected(1))
         verify(find(list.itemAtIndex(0), "tickBox").checked)
         verify(!find(list.itemAtIndex(1), "tickBox").checked)
+    }
+
+    function test_double_click_in_the_overview_opens_the_record() {
+        Fixture.writeFile("datenbank.csv", header
+                          + "bbbbbbbb-bbbb-4ccc-8ddd-eeeeeeeeeeee;Herr;Max;Muster;Weg;1;Köln;50667\r\n"
+                          + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n")
+        Fixture.writeFile("qrcodes.csv", registerHeader + "11111111-2222-4333-8444-555555555551;" + owner
+                          + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n")
+        signIn()
+        wait(400) // the overview's entry, which loads the records, follows its slide
+        tryCompare(Busy, "active", false, 10000)
+        const records = findChild(shell.screenHost.views["main_screen"], "recordList")
+        tryCompare(records, "count", 2)
+        waitForRendering(records)
+        mouseDoubleClickSequence(records.itemAtIndex(1))
+        tryCompare(SharedScreenManager, "current", "datensatz_screen", 5000)
+        tryCompare(Busy, "active", false, 10000)
+        const view = shell.screenHost.views["datensatz_screen"]
+        compare(find(view, "valueLabel1").text, "Anna")
+        compare(find(view, "valueLabel5").text, "Berlin")
+        tryCompare(find(view, "qr_rv"), "count", 1)
     }
 
     function test_back_returns_to_the_overview() {
