@@ -54,6 +54,24 @@ void BM_LoadCsvData(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCsvData)->Unit(benchmark::kMillisecond);
 
+// The two halves of the load: the locked read with the CSV parse, then the list and its index.
+void BM_ReadDatabase(benchmark::State& state) {
+    const records::RecordDatabase database(database_path());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(database.load().rows.size());
+}
+BENCHMARK(BM_ReadDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_BuildList(benchmark::State& state) {
+    const csv::Table table = records::RecordDatabase(database_path()).load();
+    RV rv;
+    for (auto _ : state) {
+        rv.set_table(table.header, table.rows);
+        benchmark::DoNotOptimize(rv.count());
+    }
+}
+BENCHMARK(BM_BuildList)->Unit(benchmark::kMillisecond);
+
 // One keystroke: the search texts as typed so far, the last field getting its next character.
 void BM_FilterTable(benchmark::State& state, QStringList texts) {
     const records::RecordDatabase database(database_path());

@@ -162,6 +162,16 @@ private slots:
         QVERIFY(handed.wait(5000));
         QCOMPARE(detail->details(), QVariantList{});
         QCOMPARE(manager->current(), "datensatz_screen");
+
+        // An unreadable database: the message, and the overview stays.
+        manager->setCurrent("main_screen");
+        QVERIFY(folder.remove("datenbank.csv"));
+        QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
+        rv.open_details(0);
+        QVERIFY(alerts.wait(5000));
+        QVERIFY(alerts.at(0).at(1).toString().contains("Die Datei wurde nicht gefunden."));
+        QCOMPARE(manager->current(), "main_screen");
+        QCOMPARE(detail->calls(), 2);
         manager->reset();
     }
 };
