@@ -8,6 +8,8 @@
 #include "records/record_lookup.h"
 #include "records/record_storage.h"
 
+#include <QPointer>
+
 namespace {
 
 QString list_text(const QStringList& cells) {
@@ -27,10 +29,12 @@ void RV::load_csv_data() {
         [this](const records::LoadOutcome& outcome) {
             switch (outcome.status) {
             case records::StorageOutcome::Status::LockFailed:
-                Feedback::instance()->show_retry_dialog([this](RetryRequest* dialog) {
-                    dialog->close();
-                    load_csv_data();
-                });
+                Feedback::instance()->show_retry_dialog(
+                    [rv = QPointer(this)](RetryRequest* dialog) {
+                        dialog->close();
+                        if (rv)
+                            rv->load_csv_data();
+                    });
                 return;
             case records::StorageOutcome::Status::Failed:
                 Feedback::instance()->show_alert(QStringLiteral("Fehler"), outcome.message);
@@ -53,10 +57,12 @@ void RV::save_to_csv(int index) {
         this, [uuid, record] { return records::replace_in_database(uuid, record); },
         [this, index](const records::StorageOutcome& outcome) {
             if (outcome.status == records::StorageOutcome::Status::LockFailed) {
-                Feedback::instance()->show_retry_dialog([this, index](RetryRequest* dialog) {
-                    dialog->close();
-                    save_to_csv(index);
-                });
+                Feedback::instance()->show_retry_dialog(
+                    [rv = QPointer(this), index](RetryRequest* dialog) {
+                        dialog->close();
+                        if (rv)
+                            rv->save_to_csv(index);
+                    });
             } else if (!outcome.done()) {
                 Feedback::instance()->show_alert(QStringLiteral("Fehler"), outcome.message);
             }
@@ -86,10 +92,12 @@ void RV::read_details(const QString& uuid) {
         },
         [this, uuid](const Read& read) {
             if (read.load.status == records::StorageOutcome::Status::LockFailed) {
-                Feedback::instance()->show_retry_dialog([this, uuid](RetryRequest* dialog) {
-                    dialog->close();
-                    read_details(uuid);
-                });
+                Feedback::instance()->show_retry_dialog(
+                    [rv = QPointer(this), uuid](RetryRequest* dialog) {
+                        dialog->close();
+                        if (rv)
+                            rv->read_details(uuid);
+                    });
                 return;
             }
             if (!read.load.done()) {
