@@ -27,6 +27,9 @@ TestCase {
 
     // The program's window content with a fresh application, before its start checks.
     function createShell() {
+        // Work the previous start left running (the overview's load after a sign-in) must end
+        // first, or its busy overlay holds the focus the new login screen gives out.
+        tryCompare(Busy, "active", false, 10000)
         Fixture.restartApp()
         shell = createTemporaryObject(shellComponent, testCase)
         verify(shell)
