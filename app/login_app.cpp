@@ -5,10 +5,10 @@
 #include "app/session_files.h"
 #include "app/settings_dialog.h"
 #include "app/shell/busy_task.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
 #include "app/shell/shared_screen_manager.h"
 #include "app/working_screens.h"
+#include "platform/diagnostic_line.h"
 
 #include <QJSEngine>
 
@@ -58,7 +58,7 @@ void LoginApp::login(const QString& username, const QString& password) {
     try {
         settings = reload_config();
     } catch (const ConfigError& error) {
-        diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
         Feedback::instance()->show_snackbar("Die Datei config.ini ist fehlerhaft: " +
                                             error.message());
         return;
@@ -66,7 +66,7 @@ void LoginApp::login(const QString& username, const QString& password) {
     std::optional<platform::HttpRequest> request =
         login::build_request(settings.url, settings.proxies, username, password);
     if (!request) {
-        diagnostic("Ungültige API URL: " + settings.url);
+        platform::print_diagnostic("Ungültige API URL: " + settings.url);
         Feedback::instance()->show_snackbar(login::messages::kBadUrl);
         return;
     }
@@ -84,7 +84,7 @@ void LoginApp::login(const QString& username, const QString& password) {
 
 void LoginApp::apply_login_outcome(const login::Outcome& outcome, const QString& username) {
     for (const QString& line : outcome.diagnostics)
-        diagnostic(line);
+        platform::print_diagnostic(line);
     if (!outcome.session) {
         Feedback::instance()->show_snackbar(outcome.message);
         return;
@@ -97,8 +97,8 @@ bool LoginApp::finish_login(const login::Session& session, const QString& userna
     try {
         session::save_token(session.token);
     } catch (const std::runtime_error& error) {
-        diagnostic("token.txt konnte nicht geschrieben werden: " +
-                   QString::fromLocal8Bit(error.what()));
+        platform::print_diagnostic("token.txt konnte nicht geschrieben werden: " +
+                                   QString::fromLocal8Bit(error.what()));
         Feedback::instance()->show_snackbar(
             QStringLiteral("Das Anmeldetoken konnte nicht gespeichert werden."));
         return false;
@@ -108,7 +108,8 @@ bool LoginApp::finish_login(const login::Session& session, const QString& userna
         if (loginScreen_)
             loginScreen_->remember_username(loginScreen_->remember(), username);
     } catch (const ConfigError& error) {
-        diagnostic("config.ini konnte nicht geschrieben werden: " + error.message());
+        platform::print_diagnostic("config.ini konnte nicht geschrieben werden: " +
+                                   error.message());
         Feedback::instance()->show_snackbar(
             "Die Datei config.ini konnte nicht geschrieben werden: " + error.message());
         return false;
@@ -116,7 +117,8 @@ bool LoginApp::finish_login(const login::Session& session, const QString& userna
     try {
         initialize_other_screens();
     } catch (const std::exception& error) {
-        diagnostic("Fehler beim Aufbau der Bildschirme: " + QString::fromLocal8Bit(error.what()));
+        platform::print_diagnostic("Fehler beim Aufbau der Bildschirme: " +
+                                   QString::fromLocal8Bit(error.what()));
         Feedback::instance()->show_snackbar(
             QStringLiteral("Ein Fehler ist aufgetreten. Bitte versuchen Sie es erneut."));
         return false;
@@ -145,7 +147,7 @@ void LoginApp::open_settings_popup() {
         emit settingsDialogChanged();
         dialog->open();
     } catch (const ConfigError& error) {
-        diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
         Feedback::instance()->show_snackbar("Die Datei config.ini ist fehlerhaft: " +
                                             error.message());
     }

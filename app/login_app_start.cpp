@@ -2,10 +2,10 @@
 #include "app/login_app.h"
 
 #include "app/shell/busy_task.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
 #include "app/update/current_version.h"
 #include "app/update/update_check.h"
+#include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
 #include "platform/update_base_url.h"
 
@@ -31,7 +31,7 @@ void LoginApp::on_start() {
 void LoginApp::finish_start(const std::optional<QString>& offeredVersion) {
     if (offeredVersion)
         prompt_for_update(*offeredVersion);
-    diagnostic(QStringLiteral("Verfügbare IDs in root:"));
+    platform::print_diagnostic(QStringLiteral("Verfügbare IDs in root:"));
     prefill_login_screen();
 }
 
@@ -43,7 +43,8 @@ void LoginApp::start_updater() {
     const bool started = startProgram_ ? startProgram_(QStringLiteral("updater"))
                                        : platform::start_program(QStringLiteral("updater"));
     if (!started) {
-        diagnostic(QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
+        platform::print_diagnostic(
+            QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
         Feedback::instance()->show_snackbar(
             QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
         return;

@@ -2,14 +2,14 @@
 
 #include "app/config/ini_file.h"
 #include "app/session_files.h"
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 
 namespace {
 bool read_remember_status() {
     try {
         return session::remember_status();
     } catch (const ConfigError& error) {
-        diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
         return false;
     }
 }
@@ -22,14 +22,14 @@ LoginScreen::LoginScreen(QObject* parent)
 
 void LoginScreen::on_enter() {
     Screen::on_enter();
-    diagnostic(QStringLiteral("Entered LoginScreen"));
+    platform::print_diagnostic(QStringLiteral("Entered LoginScreen"));
 }
 
 QString LoginScreen::load_username() const {
     try {
         return session::remembered_username();
     } catch (const ConfigError& error) {
-        diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
         return {};
     }
 }

@@ -2,8 +2,8 @@
 
 #include "app/config/config_file.h"
 #include "app/login_app.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
+#include "platform/diagnostic_line.h"
 
 namespace {
 // A key missing from a hand-edited file shows as an empty field; saving adds it.
@@ -44,7 +44,8 @@ void SettingsDialog::save_settings() {
     try {
         updated.write(config::kFileName);
     } catch (const ConfigError& error) {
-        diagnostic("config.ini konnte nicht geschrieben werden: " + error.message());
+        platform::print_diagnostic("config.ini konnte nicht geschrieben werden: " +
+                                   error.message());
         Feedback::instance()->show_snackbar("Die Einstellungen konnten nicht gespeichert werden: " +
                                             error.message());
         return;
@@ -54,6 +55,6 @@ void SettingsDialog::save_settings() {
     try {
         LoginApp::instance()->reload_config();
     } catch (const ConfigError& error) {
-        diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
     }
 }

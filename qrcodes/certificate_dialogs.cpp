@@ -1,8 +1,8 @@
 #include "qrcodes/certificate_dialogs.h"
 
 #include "app/config/config_file.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
+#include "platform/diagnostic_line.h"
 #include "platform/temp_folder.h"
 
 #include <QJSEngine>
@@ -32,7 +32,7 @@ void CertificateDialogs::generate_pdf(const QHash<QString, QString>& record,
         values.firstname = settings.firstname;
         values.lastname = settings.lastname;
     } catch (const ConfigError& error) {
-        diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
         Feedback::instance()->show_alert(QStringLiteral("Fehler"),
                                          "Die Datei config.ini ist fehlerhaft: " + error.message());
         return;

@@ -1,9 +1,9 @@
 #include "qrcodes/datensatz_screen.h"
 
 #include "app/shell/busy_task.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
 #include "app/shell/shared_screen_manager.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/detail_save.h"
 
 // The record side of the detail screen: showing, editing and saving the record, and the way back.
@@ -33,7 +33,7 @@ void DatensatzScreen::on_enter() {
     ResizableScreen::on_enter();
     m_title = QStringLiteral("Dashboard Zalvo - Datensatz");
     emit titleChanged();
-    diagnostic(QStringLiteral("Entering DatensatzScreen"));
+    platform::print_diagnostic(QStringLiteral("Entering DatensatzScreen"));
 }
 
 void DatensatzScreen::update_details(const records::FieldList& details_dict) {
@@ -89,7 +89,7 @@ void DatensatzScreen::go_back() {
 }
 
 void DatensatzScreen::edit_data() {
-    diagnostic(QStringLiteral("Datensatz bearbeiten wurde gedrückt"));
+    platform::print_diagnostic(QStringLiteral("Datensatz bearbeiten wurde gedrückt"));
     update_details_grid(true);
 }
 
@@ -100,12 +100,12 @@ void DatensatzScreen::set_edit_text(int row, const QString& text) {
 }
 
 void DatensatzScreen::cancel_edit() {
-    diagnostic(QStringLiteral("Bearbeitung abgebrochen."));
+    platform::print_diagnostic(QStringLiteral("Bearbeitung abgebrochen."));
     update_details_grid(false);
 }
 
 void DatensatzScreen::save_details() {
-    diagnostic(QStringLiteral("Details gespeichern..."));
+    platform::print_diagnostic(QStringLiteral("Details gespeichern..."));
     if (!m_edit_mode || !m_details_dict) {
         return;
     }
@@ -134,7 +134,7 @@ void DatensatzScreen::save_details() {
         [this](const qrcodes::SaveOutcome& outcome) {
             switch (outcome.kind) {
             case qrcodes::SaveOutcome::Kind::Saved:
-                diagnostic(QStringLiteral("Details erfolgreich gespeichert."));
+                platform::print_diagnostic(QStringLiteral("Details erfolgreich gespeichert."));
                 update_details_grid(false);
                 break;
             case qrcodes::SaveOutcome::Kind::NoMatch:
@@ -144,7 +144,7 @@ void DatensatzScreen::save_details() {
                 m_qr_rv->show_retry_dialog(QStringLiteral("load_qr_data"));
                 break;
             case qrcodes::SaveOutcome::Kind::Failed:
-                diagnostic(outcome.problem);
+                platform::print_diagnostic(outcome.problem);
                 Feedback::instance()->show_alert(kErrorTitle, outcome.problem);
                 break;
             }

@@ -1,8 +1,8 @@
 #include "qrcodes/datensatz_screen.h"
 
 #include "app/shell/busy_task.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/certificate_dialogs.h"
 #include "qrcodes/core/service.h"
 #include "qrcodes/manual_refresh.h"
@@ -33,7 +33,7 @@ struct RefreshWithReload {
 void DatensatzScreen::create_qr_code() {
     const std::optional<QString> token = qrcodes::read_session_token();
     if (!token) {
-        diagnostic(QStringLiteral("Token-Datei nicht gefunden."));
+        platform::print_diagnostic(QStringLiteral("Token-Datei nicht gefunden."));
         show_alert_dialog(QStringLiteral(
             "Die Datei token.txt wurde nicht gefunden. Bitte melden Sie sich neu an."));
         return;
@@ -42,7 +42,7 @@ void DatensatzScreen::create_qr_code() {
     const QString owner = get_selected_owner_uuid();
     // Characters, not UTF-16 units, as the owner test counts them.
     if (owner.isEmpty() || owner.toUcs4().size() != 36) {
-        diagnostic(QStringLiteral("Fehler: OwnerUUID ist ungültig oder fehlt."));
+        platform::print_diagnostic(QStringLiteral("Fehler: OwnerUUID ist ungültig oder fehlt."));
         show_alert_dialog(QStringLiteral("OwnerUUID ist ungültig oder fehlt."));
         return;
     }
@@ -86,7 +86,8 @@ void DatensatzScreen::finish_creation(const qrcodes::CreationOutcome& outcome) {
         show_alert_dialog(outcome.detail);
         break;
     case Kind::NoCreatedAt:
-        diagnostic(QStringLiteral("Antwort ohne createdAt, QR-Code nicht eingetragen."));
+        platform::print_diagnostic(
+            QStringLiteral("Antwort ohne createdAt, QR-Code nicht eingetragen."));
         show_alert_dialog(
             QStringLiteral("Der QR-Code wurde beim Server erstellt, aber die Antwort enthält kein "
                            "Erstellungsdatum (createdAt). Er wurde deshalb nicht in die "
@@ -99,7 +100,7 @@ void DatensatzScreen::finish_creation(const qrcodes::CreationOutcome& outcome) {
         break;
     case Kind::RegisterFailed:
         m_qr_rv->queue_register_row(outcome.row);
-        diagnostic(outcome.detail);
+        platform::print_diagnostic(outcome.detail);
         show_alert_dialog(
             QStringLiteral("Der QR-Code wurde erstellt, konnte aber noch nicht in die "
                            "qrcodes.csv eingetragen werden: ") +
@@ -116,12 +117,14 @@ void DatensatzScreen::refresh_qr_status() {
         [backgroundRoundRunning, owner = m_qr_rv->owner_uuid(), pending = m_qr_rv->pending_rows()] {
             RefreshWithReload result;
             if (backgroundRoundRunning) {
-                diagnostic(QStringLiteral(
+                platform::print_diagnostic(QStringLiteral(
                     "Regelmäßiges Update läuft, manuelle Aktualisierung übersprungen."));
             } else {
-                diagnostic(QStringLiteral("Manuelle Aktualisierung der qrcodes.csv..."));
+                platform::print_diagnostic(
+                    QStringLiteral("Manuelle Aktualisierung der qrcodes.csv..."));
                 result.refresh = qrcodes::manual_update_qrcodes_work();
-                diagnostic(QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
+                platform::print_diagnostic(
+                    QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
             }
             result.reload = qrcodes::read_qr_list(owner, pending);
             return result;

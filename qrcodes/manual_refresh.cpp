@@ -1,7 +1,7 @@
 #include "qrcodes/manual_refresh.h"
 
 #include "app/config/config_file.h"
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/core/qr_rest.h"
@@ -39,7 +39,7 @@ QHash<QString, StatusAnswer> query_every_code(const config::DetailConfig& settin
             const QString text =
                 QStringLiteral("Fehler beim Abrufen der aktualisierten Daten für ") + *uuid +
                 QStringLiteral(": ") + *result.requestError;
-            diagnostic(text);
+            platform::print_diagnostic(text);
             rowAlerts << text;
         } else if (result.outerFailure) {
             throw RefreshFailure(*result.outerFailure);
@@ -51,13 +51,14 @@ QHash<QString, StatusAnswer> query_every_code(const config::DetailConfig& settin
 }
 
 void run_refresh(RefreshOutcome& outcome) {
-    diagnostic(QStringLiteral("Manuelle Aktualisierung der qrcodes.csv..."));
+    platform::print_diagnostic(QStringLiteral("Manuelle Aktualisierung der qrcodes.csv..."));
     const std::optional<QString> token = read_session_token();
     if (!token) {
         throw RefreshFailure(QStringLiteral("Die Datei token.txt wurde nicht gefunden."));
     }
     if (token->isEmpty()) {
-        diagnostic(QStringLiteral("Kein Token vorhanden, kann keine API-Anfragen durchführen."));
+        platform::print_diagnostic(
+            QStringLiteral("Kein Token vorhanden, kann keine API-Anfragen durchführen."));
         outcome.end = RefreshOutcome::End::NoToken;
         return;
     }
@@ -66,7 +67,7 @@ void run_refresh(RefreshOutcome& outcome) {
     const QList<RegisterRow> rows = qrRegister.readMappings();
     const auto answers = query_every_code(settings, *token, rows, outcome.alerts);
     qrRegister.applyStatusAnswers(answers);
-    diagnostic(QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
+    platform::print_diagnostic(QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
 }
 
 } // namespace
@@ -90,7 +91,7 @@ RefreshOutcome manual_update_qrcodes_work() {
     }
     const QString text =
         QStringLiteral("Fehler bei der manuellen Aktualisierung der qrcodes.csv: ") + failure;
-    diagnostic(text);
+    platform::print_diagnostic(text);
     outcome.end = RefreshOutcome::End::Failed;
     outcome.alerts << text;
     return outcome;

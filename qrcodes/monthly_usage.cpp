@@ -1,7 +1,7 @@
 #include "qrcodes/monthly_usage.h"
 
 #include "app/config/config_error.h"
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/statistics.h"
 #include "qrcodes/core/statistics_load.h"
 #include "records/core/storage_error.h"
@@ -42,7 +42,7 @@ MonthlyUsage read_monthly_usage() {
         usage.problem = kIntro + QString::fromLocal8Bit(error.what());
     }
     if (!usage.problem.isEmpty())
-        diagnostic(usage.problem);
+        platform::print_diagnostic(usage.problem);
     return usage;
 }
 

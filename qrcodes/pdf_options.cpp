@@ -1,9 +1,9 @@
 #include "qrcodes/pdf_options.h"
 
 #include "app/shell/busy_task.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
 #include "platform/desktop.h"
+#include "platform/diagnostic_line.h"
 #include "platform/file_replace.h"
 
 #include <QDir>
@@ -108,8 +108,9 @@ void PdfOptions::save_to(const QUrl& target) {
         return; // nothing waits for a target (the dialog answers once)
     const QString path = certificate_save_path(target);
     if (path.isEmpty()) {
-        diagnostic(QStringLiteral("Speichern abgebrochen, die Bescheinigung bleibt unter ") +
-                   native(source));
+        platform::print_diagnostic(
+            QStringLiteral("Speichern abgebrochen, die Bescheinigung bleibt unter ") +
+            native(source));
         emit choice_finished();
         return;
     }
@@ -124,7 +125,7 @@ void PdfOptions::save_to(const QUrl& target) {
 }
 
 void PdfOptions::fail(const QString& message) {
-    diagnostic(message);
+    platform::print_diagnostic(message);
     Feedback::instance()->show_alert(kErrorTitle, message);
     emit choice_finished();
 }

@@ -1,6 +1,6 @@
 #include "qrcodes/qr_card_text.h"
 
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/rest_timestamp.h"
 #include "qrcodes/core/uuid_text.h"
 
@@ -13,9 +13,10 @@ QString format_card_cell(const QString& cell) {
     }
     const std::optional<RestTimestamp> stamp = parse_rest_timestamp(trimmed);
     if (!stamp) {
-        diagnostic(QStringLiteral("Konnte %1 nicht in ein datetime-Objekt umwandeln. "
-                                  "Überprüfen Sie das Format.")
-                       .arg(trimmed));
+        platform::print_diagnostic(
+            QStringLiteral("Konnte %1 nicht in ein datetime-Objekt umwandeln. "
+                           "Überprüfen Sie das Format.")
+                .arg(trimmed));
         return trimmed;
     }
     return QStringLiteral("Datum: %1 Uhrzeit: %2")

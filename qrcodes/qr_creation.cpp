@@ -1,7 +1,7 @@
 #include "qrcodes/qr_creation.h"
 
 #include "app/config/config_file.h"
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/core/qr_rest.h"
@@ -31,20 +31,20 @@ CreationOutcome create_and_record(const QString& token, const QString& qrUuid,
     const CreationResult result =
         create_qr_code_request(client, settings.url, settings.proxies, token, qrUuid);
     if (result.error) {
-        diagnostic(QStringLiteral("Fehler: ") + result.error->message);
+        platform::print_diagnostic(QStringLiteral("Fehler: ") + result.error->message);
         return {Kind::NoAnswer, describe_transfer_error(*result.error), {}};
     }
     const QString body = QString::fromUtf8(result.body);
     if (result.status != 200) {
-        diagnostic(QStringLiteral("Fehler: ") + body);
+        platform::print_diagnostic(QStringLiteral("Fehler: ") + body);
         return {Kind::Refused, body, {}};
     }
-    diagnostic(QStringLiteral("Erfolgreich an die API gesendet."));
-    diagnostic(QStringLiteral("Erfolgreich: ") + body);
+    platform::print_diagnostic(QStringLiteral("Erfolgreich an die API gesendet."));
+    platform::print_diagnostic(QStringLiteral("Erfolgreich: ") + body);
     if (!result.createdAt || result.createdAt->isEmpty()) {
         return {Kind::NoCreatedAt, {}, {}};
     }
-    diagnostic(QStringLiteral("CreatedAt: ") + *result.createdAt);
+    platform::print_diagnostic(QStringLiteral("CreatedAt: ") + *result.createdAt);
 
     CreationOutcome outcome{
         Kind::Recorded, {}, new_register_row(qrUuid, ownerUuid, *result.createdAt)};

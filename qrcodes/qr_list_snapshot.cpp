@@ -1,7 +1,7 @@
 #include "qrcodes/qr_list_snapshot.h"
 
 #include "app/config/config_file.h"
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/storage_message.h"
 #include "records/core/storage_error.h"
@@ -32,7 +32,8 @@ QrListSnapshot read_qr_list(const QString& ownerUuid, const QList<csv::Row>& pen
         for (const csv::Row& row : pendingRows) {
             qrRegister.append(row);
             ++snapshot.pendingWritten;
-            diagnostic(QStringLiteral("Zurückgestellter QR-Code eingetragen: ") + row.value(0));
+            platform::print_diagnostic(QStringLiteral("Zurückgestellter QR-Code eingetragen: ") +
+                                       row.value(0));
         }
         csv::Table table;
         try {
@@ -44,8 +45,9 @@ QrListSnapshot read_qr_list(const QString& ownerUuid, const QList<csv::Row>& pen
         }
         snapshot.headers = table.header;
         snapshot.rows = rows_of_owner(table.rows, ownerUuid);
-        diagnostic(QStringLiteral("Gelesene Zeilen: %1").arg(table.rows.size()));
-        diagnostic(QStringLiteral("Gefilterte Zeilen: %1").arg(snapshot.rows.size()));
+        platform::print_diagnostic(QStringLiteral("Gelesene Zeilen: %1").arg(table.rows.size()));
+        platform::print_diagnostic(
+            QStringLiteral("Gefilterte Zeilen: %1").arg(snapshot.rows.size()));
     } catch (const StorageError& error) {
         snapshot.outcome = error.kind() == StorageError::Kind::LockFailed
                                ? QrListSnapshot::Outcome::Locked

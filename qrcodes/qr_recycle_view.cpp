@@ -1,8 +1,8 @@
 #include "qrcodes/qr_recycle_view.h"
 
 #include "app/shell/busy_task.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/qr_card_text.h"
 
 #include <QPointer>
@@ -66,30 +66,32 @@ void QRRecycleView::apply_snapshot(const qrcodes::QrListSnapshot& snapshot) {
         show_retry_dialog(QStringLiteral("load_qr_data"));
         break;
     case qrcodes::QrListSnapshot::Outcome::Unreadable:
-        diagnostic(QStringLiteral("QR-Code-Liste nicht geladen: ") + snapshot.problem);
+        platform::print_diagnostic(QStringLiteral("QR-Code-Liste nicht geladen: ") +
+                                   snapshot.problem);
         break;
     }
     emit loaded();
 }
 
 void QRRecycleView::update_table(const QList<csv::Row>& rows) {
-    diagnostic(QStringLiteral("Update Table"));
+    platform::print_diagnostic(QStringLiteral("Update Table"));
     const int previousCount = rowCount();
     beginResetModel();
     m_original_data = rows;
     m_labels.clear();
     QSet<csv::Row> stillTicked;
     for (const csv::Row& row : rows) {
-        diagnostic(row.join(QStringLiteral(", ")));
+        platform::print_diagnostic(row.join(QStringLiteral(", ")));
         const QStringList labels = qrcodes::card_labels(row);
         m_labels << labels;
         const bool withImage = !labels.first().isEmpty();
         if (!withImage) {
-            diagnostic(QStringLiteral("Ungültiger QR-Code-Wert: ") + labels.first());
+            platform::print_diagnostic(QStringLiteral("Ungültiger QR-Code-Wert: ") +
+                                       labels.first());
         }
         // Tick box, image, labels: what the row shows.
-        diagnostic(QStringLiteral("Anzahl der Kinder in QRCard: %1")
-                       .arg(1 + (withImage ? 1 : 0) + labels.size()));
+        platform::print_diagnostic(QStringLiteral("Anzahl der Kinder in QRCard: %1")
+                                       .arg(1 + (withImage ? 1 : 0) + labels.size()));
         if (m_ticked.contains(row)) {
             stillTicked.insert(row);
         }
@@ -97,8 +99,8 @@ void QRRecycleView::update_table(const QList<csv::Row>& rows) {
     m_ticked = stillTicked;
     endResetModel();
     if (!rows.isEmpty()) {
-        diagnostic(QStringLiteral("Letztes Element in data: ") +
-                   rows.last().join(QStringLiteral(", ")));
+        platform::print_diagnostic(QStringLiteral("Letztes Element in data: ") +
+                                   rows.last().join(QStringLiteral(", ")));
     }
     if (previousCount != rowCount()) {
         emit countChanged();

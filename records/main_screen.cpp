@@ -1,6 +1,6 @@
 #include "records/main_screen.h"
 
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/service.h"
 
 MainScreen::MainScreen(QObject* parent)
@@ -12,7 +12,7 @@ MainScreen::MainScreen(QObject* parent)
 
 void MainScreen::on_enter() {
     ResizableScreen::on_enter();
-    diagnostic(QStringLiteral("Entering MainScreen"));
+    platform::print_diagnostic(QStringLiteral("Entering MainScreen"));
     start_update_thread();
     lade_datenbank_daten();
 }

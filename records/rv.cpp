@@ -1,6 +1,6 @@
 #include "records/rv.h"
 
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 #include "records/core/record_database.h"
 
 #include <QDebug>
@@ -143,11 +143,11 @@ void RV::select_record(int index) {
 }
 
 void RV::note_menu_opened() {
-    diagnostic(QStringLiteral("Rechtsklick erkannt, öffne Menü."));
+    platform::print_diagnostic(QStringLiteral("Rechtsklick erkannt, öffne Menü."));
     QString list;
     QDebug(&list).nospace() << this;
-    diagnostic(list);
-    diagnostic(QStringLiteral("Zeilenmenü: ['Bearbeiten']"));
+    platform::print_diagnostic(list);
+    platform::print_diagnostic(QStringLiteral("Zeilenmenü: ['Bearbeiten']"));
 }
 
 bool RV::menu_callback(const QString& text_item) {

@@ -2,9 +2,9 @@
 #include "records/rv.h"
 
 #include "app/shell/busy_task.h"
-#include "app/shell/diagnostic.h"
 #include "app/shell/feedback.h"
 #include "app/shell/shared_screen_manager.h"
+#include "platform/diagnostic_line.h"
 #include "records/record_lookup.h"
 #include "records/record_storage.h"
 
@@ -40,7 +40,8 @@ void RV::load_csv_data() {
                 Feedback::instance()->show_alert(QStringLiteral("Fehler"), outcome.message);
                 return;
             case records::StorageOutcome::Status::Done:
-                diagnostic(QStringLiteral("CSV Headers: ") + list_text(outcome.table.header));
+                platform::print_diagnostic(QStringLiteral("CSV Headers: ") +
+                                           list_text(outcome.table.header));
                 set_table(outcome.table.header, outcome.table.rows);
                 emit loaded();
                 return;
@@ -72,7 +73,7 @@ void RV::save_to_csv(int index) {
 void RV::open_details(int index) {
     if (index < 0 || index >= m_original_data.size())
         return;
-    diagnostic(QStringLiteral("Doppelklick erkannt, öffne DatensatzScreen."));
+    platform::print_diagnostic(QStringLiteral("Doppelklick erkannt, öffne DatensatzScreen."));
     read_details(m_original_data[index].value(0));
 }
 
@@ -112,22 +113,22 @@ void RV::read_details(const QString& uuid) {
                 return;
             }
             for (const QString& row : read.lookup->visitedRows)
-                diagnostic(QStringLiteral("Current Row: ") + row);
+                platform::print_diagnostic(QStringLiteral("Current Row: ") + row);
             const records::NamedRow record = read.lookup->record.value_or(records::NamedRow{});
 
             SharedScreenManager* manager = SharedScreenManager::instance();
             Screen* screen = manager->get_screen(kDetailScreen);
             if (!screen) {
-                diagnostic(QStringLiteral("Kein Bildschirm ") + kDetailScreen);
+                platform::print_diagnostic(QStringLiteral("Kein Bildschirm ") + kDetailScreen);
                 return;
             }
             QMetaObject::invokeMethod(screen, "update_details",
                                       Q_ARG(QVariantList, records::to_variant_list(record)));
-            diagnostic(QStringLiteral("Datensatz: ") + records::describe(record));
-            diagnostic(QStringLiteral("Aktueller Bildschirm vor dem Wechsel: ") +
-                       manager->current());
+            platform::print_diagnostic(QStringLiteral("Datensatz: ") + records::describe(record));
+            platform::print_diagnostic(QStringLiteral("Aktueller Bildschirm vor dem Wechsel: ") +
+                                       manager->current());
             manager->setCurrent(kDetailScreen);
-            diagnostic(QStringLiteral("Aktueller Bildschirm nach dem Wechsel: ") +
-                       manager->current());
+            platform::print_diagnostic(QStringLiteral("Aktueller Bildschirm nach dem Wechsel: ") +
+                                       manager->current());
         });
 }

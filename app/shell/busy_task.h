@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/busy.h"
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -46,8 +46,9 @@ public:
                             done(watcher->result());
                         }
                     } catch (...) {
-                        diagnostic(QStringLiteral("Fehler im Hintergrundvorgang: ") +
-                                   busy_detail::describe(std::current_exception()));
+                        platform::print_diagnostic(
+                            QStringLiteral("Fehler im Hintergrundvorgang: ") +
+                            busy_detail::describe(std::current_exception()));
                     }
                 });
             watcher->setFuture(QtConcurrent::run(std::move(work)));

@@ -1,6 +1,6 @@
 #include "app/shell/feedback.h"
 
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 
 #include <QJSEngine>
 

@@ -1,6 +1,6 @@
 #include "app/shell/shared_screen_manager.h"
 
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 
 #include <QJSEngine>
 #include <QMetaMethod>
@@ -25,7 +25,7 @@ bool SharedScreenManager::add_screen(Screen* screen) {
     if (!screen)
         return false;
     if (has_screen(screen->name())) {
-        diagnostic("Screen " + screen->name() + " ist bereits registriert.");
+        platform::print_diagnostic("Screen " + screen->name() + " ist bereits registriert.");
         delete screen;
         return false;
     }
@@ -50,7 +50,7 @@ bool SharedScreenManager::has_screen(const QString& name) const {
 
 void SharedScreenManager::change_screen(const QString& name) {
     if (!has_screen(name)) {
-        diagnostic("Screen " + name + " nicht gefunden.");
+        platform::print_diagnostic("Screen " + name + " nicht gefunden.");
         return;
     }
     setCurrent(name);
@@ -60,7 +60,7 @@ void SharedScreenManager::setCurrent(const QString& name) {
     if (name == current_)
         return;
     if (!has_screen(name)) {
-        diagnostic("Screen " + name + " nicht gefunden.");
+        platform::print_diagnostic("Screen " + name + " nicht gefunden.");
         return;
     }
     const QString previous = current_;

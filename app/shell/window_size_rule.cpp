@@ -1,7 +1,7 @@
 #include "app/shell/window_size_rule.h"
 
 #include "app/config/config_file.h"
-#include "app/shell/diagnostic.h"
+#include "platform/diagnostic_line.h"
 
 #include <QWindow>
 
@@ -16,7 +16,8 @@ void record_size_set_in_file() {
         current.setValue(kSection, "size_set", "True");
         current.write(config::kFileName);
     } catch (const ConfigError& error) {
-        diagnostic("Fenstergröße konnte nicht in config.ini vermerkt werden: " + error.message());
+        platform::print_diagnostic("Fenstergröße konnte nicht in config.ini vermerkt werden: " +
+                                   error.message());
     }
 }
 } // namespace
@@ -26,7 +27,7 @@ void WindowSizeRule::read_snapshot() {
     try {
         snapshot_ = IniFile::read(config::kFileName);
     } catch (const ConfigError& error) {
-        diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
         snapshot_ = IniFile();
     }
 }
@@ -43,7 +44,7 @@ void WindowSizeRule::apply(QWindow* window) {
         width = snapshot_.intValue(kSection, "width");
         height = snapshot_.intValue(kSection, "height");
     } catch (const ConfigError& error) {
-        diagnostic("Fenstergröße nicht angewendet: " + error.message());
+        platform::print_diagnostic("Fenstergröße nicht angewendet: " + error.message());
         return;
     }
     if (window) {

@@ -1,6 +1,6 @@
 #include "qrcodes/core/certificate_builder.h"
 
-#include "qrcodes/core/diagnostic_line.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/pdf_overlay_merge.h"
 #include "qrcodes/core/qr_image.h"
 #include "qrcodes/core/uuid_text.h"
@@ -110,8 +110,8 @@ void write_image_file(const QString& path, const QByteArray& png) {
 } // namespace
 
 CertificateFiles build_certificate(const CertificateRequest& request, const QString& outputFolder) {
-    print_diagnostic(QStringLiteral("QR-Codes der Bescheinigung: ") +
-                     request.qrUuids.join(QStringLiteral(", ")));
+    platform::print_diagnostic(QStringLiteral("QR-Codes der Bescheinigung: ") +
+                               request.qrUuids.join(QStringLiteral(", ")));
     check_request(request);
     const QByteArray templatePdf = read_template(request.templatePath);
 

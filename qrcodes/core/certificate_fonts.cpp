@@ -1,6 +1,6 @@
 #include "qrcodes/core/certificate_fonts.h"
 
-#include "qrcodes/core/diagnostic_line.h"
+#include "platform/diagnostic_line.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -35,8 +35,9 @@ QStringList register_certificate_fonts(const QString& resRoot) {
         const QStringList families =
             id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            print_diagnostic(QStringLiteral("Schriftart %1 konnte nicht geladen werden: %2")
-                                 .arg(face.name, QDir::toNativeSeparators(path)));
+            platform::print_diagnostic(
+                QStringLiteral("Schriftart %1 konnte nicht geladen werden: %2")
+                    .arg(face.name, QDir::toNativeSeparators(path)));
             continue;
         }
         const QMutexLocker lock(&registryMutex);

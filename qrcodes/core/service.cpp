@@ -1,7 +1,7 @@
 #include "qrcodes/core/service.h"
 
 #include "app/config/config_file.h"
-#include "qrcodes/core/diagnostic_line.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/sync_round.h"
 
 #include <QFile>
@@ -43,7 +43,7 @@ std::atomic<bool> g_threadAlive{false};
 } // namespace
 
 void print_line(const QString& line) {
-    qrcodes::print_diagnostic(line);
+    platform::print_diagnostic(line);
 }
 
 QString read_token(const Printer& print) {

@@ -1,6 +1,6 @@
 #include "qrcodes/core/statistics.h"
 
-#include "qrcodes/core/diagnostic_line.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/rest_timestamp.h"
 
 namespace qrcodes {
@@ -37,7 +37,8 @@ QList<QPair<QString, int>> month_table(const QMap<int, int>& monthlyCounts) {
         table.append({name, count});
         listed << QStringLiteral("%1: %2").arg(name).arg(count);
     }
-    print_diagnostic(QStringLiteral("Verwendete QR-Codes je Monat: ") + listed.join(", "));
+    platform::print_diagnostic(QStringLiteral("Verwendete QR-Codes je Monat: ") +
+                               listed.join(", "));
     table.append({QString::fromLatin1(kTotalLabel), total_count(monthlyCounts)});
     return table;
 }

@@ -1,7 +1,7 @@
 #include "qrcodes/core/statistics_load.h"
 
 #include "app/config/config_file.h"
-#include "qrcodes/core/diagnostic_line.h"
+#include "platform/diagnostic_line.h"
 #include "qrcodes/core/qr_register.h"
 #include "records/core/storage_error.h"
 
@@ -12,7 +12,7 @@ QList<csv::Row> load_qr_data(const QString& registerPath) {
         return QrRegister(registerPath).read().rows;
     } catch (const StorageError& error) {
         if (error.kind() == StorageError::Kind::Missing) {
-            print_diagnostic(QStringLiteral("qrcodes.csv not found."));
+            platform::print_diagnostic(QStringLiteral("qrcodes.csv not found."));
             return {};
         }
         if (error.kind() == StorageError::Kind::NoHeader) // an empty file
