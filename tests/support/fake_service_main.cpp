@@ -1,6 +1,6 @@
 // Stand-alone fake REST service and release server for the demo and manual tests.
 //   fake_service [--port N] [--user name:password[:firstname:lastname:telephone]]...
-//                [--tag TAG] [--archive FILE]
+//                [--tag TAG] [--archive FILE] [--register FILE]
 // Prints its base URL on the first line, then serves until interrupted.
 #include "fake_service.h"
 
@@ -31,6 +31,23 @@ fake::User parseUser(const QString& text) {
     return user;
 }
 
+// Makes the codes of a plain register file (no quoted cells) known to the service, so the status
+// queries of the demo's sample codes are answered.
+bool seedCodes(fake::FakeService& service, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.readLine(); // header
+    while (!file.atEnd()) {
+        const QStringList cells = QString::fromUtf8(file.readLine()).trimmed().split(';');
+        if (cells.size() < 5)
+            continue;
+        const bool used = cells[4].compare("verwendet", Qt::CaseInsensitive) == 0;
+        service.setCode(cells[0], {cells[4], cells[2], used ? cells[3] : cells[2]});
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -42,6 +59,7 @@ int main(int argc, char* argv[]) {
     parser.addOption({"user", "name:password[:firstname:lastname:telephone]", "user"});
     parser.addOption({"tag", "Tag of the latest release.", "tag", "1.0.0"});
     parser.addOption({"archive", "File served as the release archive.", "file"});
+    parser.addOption({"register", "QR register whose codes the service knows.", "file"});
     parser.process(app);
 
     fake::FakeService service(parser.value("port").toInt());
@@ -55,6 +73,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         service.setArchive(archive.readAll());
+    }
+
+    if (parser.isSet("register") && !seedCodes(service, parser.value("register"))) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(parser.value("register")));
+        return 1;
     }
 
     std::signal(SIGINT, onSignal);
