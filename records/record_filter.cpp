@@ -3,6 +3,7 @@
 #include "records/lower_case.h"
 
 #include <QStringView>
+#include <cstdint>
 
 namespace records {
 
@@ -17,8 +18,34 @@ void RecordFilter::rebuild(const QStringList& headers, const QList<QStringList>&
     m_text.reserve(static_cast<size_t>(rows.size() * m_fields.size() * 10));
     m_spans.assign(static_cast<size_t>(rows.size() * m_fields.size()), Span{});
     m_rows = rows.size();
-    for (qsizetype index = 0; index < rows.size(); ++index)
-        store_row(index, rows[index]);
+    // Cells read from the file share the text of equal cells before them (see csv::CellCache):
+    // a cell whose text is the very same as a recent one's in that field points at its lowered
+    // text instead of lowering it again. All rows stay alive meanwhile, so the same text address
+    // means the same text.
+    struct Recent {
+        const QChar* text = nullptr;
+        Span span;
+    };
+    constexpr size_t kRecent = 1024;
+    std::vector<Recent> recent(kRecent * static_cast<size_t>(m_fields.size()));
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const QStringList& row = rows[index];
+        Span* spans = m_spans.data() + index * m_fields.size();
+        for (qsizetype field = 0; field < m_fields.size(); ++field) {
+            const qsizetype column = m_columns[field];
+            if (column < 0 || column >= row.size())
+                continue; // an empty cell: the span stays empty
+            const QString& cell = row[column];
+            const auto address = reinterpret_cast<std::uintptr_t>(cell.constData());
+            Recent& seen = recent[static_cast<size_t>(field) * kRecent +
+                                  ((address >> 4) ^ (address >> 14)) % kRecent];
+            if (seen.text != cell.constData() || cell.isEmpty()) {
+                seen.text = cell.constData();
+                seen.span = store_cell(cell);
+            }
+            spans[field] = seen.span;
+        }
+    }
 }
 
 void RecordFilter::append_row(const QStringList& row) {
@@ -31,14 +58,17 @@ void RecordFilter::replace_row(qsizetype index, const QStringList& row) {
         store_row(index, row);
 }
 
+RecordFilter::Span RecordFilter::store_cell(QStringView cell) {
+    const size_t begin = m_text.size();
+    append_lower_case(m_text, cell);
+    return Span{begin, m_text.size() - begin};
+}
+
 void RecordFilter::store_row(qsizetype index, const QStringList& row) {
     Span* spans = m_spans.data() + index * m_fields.size();
     for (qsizetype field = 0; field < m_fields.size(); ++field) {
         const qsizetype column = m_columns[field];
-        const size_t begin = m_text.size();
-        if (column >= 0 && column < row.size())
-            append_lower_case(m_text, row[column]);
-        spans[field] = Span{begin, m_text.size() - begin};
+        spans[field] = column >= 0 && column < row.size() ? store_cell(row[column]) : Span{};
     }
 }
 

@@ -31,6 +31,7 @@ private:
         size_t length = 0;
     };
 
+    Span store_cell(QStringView cell);
     void store_row(qsizetype index, const QStringList& row);
 
     QStringList m_fields;

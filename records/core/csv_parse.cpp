@@ -1,5 +1,6 @@
 #include "records/core/csv_codec.h"
 
+#include "records/core/csv_cell_cache.h"
 #include "records/core/storage_error.h"
 
 #include <QStringDecoder>
@@ -84,8 +85,15 @@ public:
 
     QList<Row> rows() {
         QList<Row> result;
-        while (m_p != m_end)
+        const char* const begin = m_p;
+        while (m_p != m_end) {
             result.append(row());
+            if (result.size() == kSampleRows) {
+                // The first rows tell the length of a typical line: one allocation for the list.
+                const double perRow = double(m_p - begin) / kSampleRows;
+                result.reserve(kSampleRows + qsizetype(double(m_end - m_p) / perRow * 1.05) + 16);
+            }
+        }
         return result;
     }
 
@@ -99,7 +107,7 @@ private:
         // Rows mostly have as many cells as the one before: one allocation per row.
         cells.reserve(m_lastWidth);
         while (true) {
-            cells.append(cell());
+            cells.append(cell(cells.size()));
             if (m_p != m_end && *m_p == kSeparator) {
                 ++m_p;
                 continue;
@@ -110,12 +118,12 @@ private:
         }
     }
 
-    QString cell() {
+    QString cell(qsizetype column) {
         if (m_p != m_end && *m_p == kQuote)
             return quotedCell();
         const char* start = m_p;
         skipPlain();
-        return decodeCell(start, m_p - start);
+        return m_cache.text(column, start, m_p - start, decodeCell);
     }
 
     void skipPlain() {
@@ -170,8 +178,11 @@ private:
 
     const char* m_p;
     const char* m_end;
+    static constexpr qsizetype kSampleRows = 64;
+
     qsizetype m_lastWidth = 0;
     QByteArray m_scratch;
+    CellCache m_cache;
 };
 
 } // namespace

@@ -102,6 +102,36 @@ private slots:
         QCOMPARE(filter.matching_rows(search({{"Nachname", "müller"}})), QList<int>{});
         QCOMPARE(filter.matching_rows(search({{"Ort", "velmarode"}})), (QList<int>{2, 7}));
     }
+
+    // Rows read from a file share the text of equal cells, and the index shares their lowered
+    // text: it must still answer as a plain lower-case search over every row does, also after
+    // a row holding shared text is replaced.
+    void sharedCellTextsAreSearchedLikeCopies() {
+        QStringList towns;
+        for (int i = 0; i < 3000; ++i)
+            towns.append(QStringLiteral("Ört %1").arg(i % 1500 == 7 ? 7 : i));
+        QList<QStringList> rows;
+        for (int i = 0; i < 6000; ++i) {
+            const QString& town = towns[(i * 7) % towns.size()];
+            rows.append({QString::number(i), "Herr", town, town.toUpper(), "", "1", town, ""});
+        }
+        records::RecordFilter filter(kFields);
+        filter.rebuild(kHeader, rows);
+        const QStringList replacement = {"r", "Frau", "Neu", "NEU", "", "2", "Anderswo", ""};
+        filter.replace_row(7, replacement);
+        rows[7] = replacement;
+
+        for (const QString& text : QStringList{"ört 7", "ÖRT 14", "rt 2999", "anders", "ört"}) {
+            for (const QString& field : QStringList{"Vorname", "Nachname", "Ort"}) {
+                QList<int> expected;
+                for (int i = 0; i < rows.size(); ++i) {
+                    if (rows[i][kHeader.indexOf(field)].toLower().contains(text.toLower()))
+                        expected.append(i);
+                }
+                QCOMPARE(filter.matching_rows(search({{field, text}})), expected);
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecordFilter)

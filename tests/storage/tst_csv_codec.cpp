@@ -53,6 +53,42 @@ private slots:
         QCOMPARE(csv::parse(bytes), rows);
     }
 
+    // Equal cells are read once and shared: values that repeat, nearly repeat (same length,
+    // same ends) or never repeat, in one column, must read back exactly as written.
+    void repeatedCellsReadBack() {
+        const QStringList pool = {"a",
+                                  "b",
+                                  "ab",
+                                  "ba",
+                                  "abc",
+                                  "acc",
+                                  "abcd",
+                                  "abdd",
+                                  "Köln",
+                                  "Kölm",
+                                  "x;y",
+                                  "\"q\"",
+                                  "Hauptstraße",
+                                  "Hauptstrasse",
+                                  "12345678",
+                                  "1234567-",
+                                  "Müller-Lüdenscheidt",
+                                  "Müller-Lüdenscheidr"};
+        Rows rows;
+        for (int i = 0; i < 8000; ++i) {
+            // Every other cell repeats; the others are all different: of 1 to 18 characters, or
+            // differing only in their middle, or only in their start.
+            const QString unique = QString::number(i, 36).rightJustified(1 + i % 18, QChar(u'0')) +
+                                   QString(i % 3, u'.');
+            const QString middle = QStringLiteral("a%1z").arg(i % 97, 3, 10, QChar(u'0'));
+            const QString start = QString::number(i, 36) + QStringLiteral("-Müller-Lüdenscheidt");
+            rows.append({i % 2 ? pool[(i / 2) % pool.size()] : unique,
+                         i % 2 ? pool[(i * 7) % pool.size()] : middle,
+                         i % 2 ? pool[(i * 5) % pool.size()] : start, QString()});
+        }
+        QCOMPARE(csv::parse(csv::serialize(rows)), rows);
+    }
+
     void rejectsInvalidUtf8_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("latin-1 umlaut") << QByteArray("UUID;Ort\r\n1;K\xF6ln\r\n");
