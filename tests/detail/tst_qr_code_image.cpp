@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTest>
-#include <QUuid>
 
 #include <zbar.h>
 
@@ -46,7 +45,9 @@ class TestQrCodeImage : public QObject {
 
 private slots:
     void drawnImageDecodesToTheUuid() {
-        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // A fixed code: the smallest version depends on the text (the encoder packs runs of
+        // digits tighter), so a random UUID would sometimes fit version 2.
+        const QString uuid = QStringLiteral("3f2a9c4e-b7d1-4e8a-9c6f-ab12cd34ef56");
         QrCodeImage item;
         item.set_text(uuid);
         item.setSize(QSizeF(100, 100));
