@@ -5,9 +5,9 @@
 #include "platform/diagnostic_line.h"
 #include "qrcodes/certificate_dialogs.h"
 #include "qrcodes/core/service.h"
+#include "qrcodes/core/session_token.h"
 #include "qrcodes/manual_refresh.h"
 #include "qrcodes/qr_creation.h"
-#include "qrcodes/session_token.h"
 
 #include <QUuid>
 

@@ -5,7 +5,7 @@
 #include "platform/http_client.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/core/qr_rest.h"
-#include "qrcodes/session_token.h"
+#include "qrcodes/core/session_token.h"
 #include "qrcodes/storage_message.h"
 #include "records/core/storage_error.h"
 

@@ -2,10 +2,8 @@
 
 #include "app/config/config_file.h"
 #include "platform/diagnostic_line.h"
+#include "qrcodes/core/session_token.h"
 #include "qrcodes/core/sync_round.h"
-
-#include <QFile>
-#include <QStringDecoder>
 
 #include <condition_variable>
 #include <mutex>
@@ -16,8 +14,6 @@ namespace service {
 std::atomic<bool> is_updating{false};
 
 namespace {
-
-constexpr auto kTokenFile = "token.txt";
 
 // Keeps the flag up for the lifetime of one round, whatever way the round ends.
 class UpdatingFlag {
@@ -47,17 +43,15 @@ void print_line(const QString& line) {
 }
 
 QString read_token(const Printer& print) {
-    QFile file(kTokenFile);
-    if (!file.exists()) {
-        print("Token-Datei nicht gefunden.");
-        return QString();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        print("Token-Datei kann nicht gelesen werden: " + file.errorString());
-        return QString();
-    }
-    QStringDecoder decode(QStringConverter::System);
-    return QString(decode(file.readAll())).trimmed();
+    QString unreadable;
+    const std::optional<QString> token = qrcodes::read_session_token(&unreadable);
+    if (token)
+        return *token;
+    if (unreadable.isEmpty())
+        print(QStringLiteral("Token-Datei nicht gefunden."));
+    else
+        print("Token-Datei kann nicht gelesen werden: " + unreadable);
+    return QString();
 }
 
 QString end_of_round_line(std::chrono::milliseconds pause) {

@@ -1,12 +1,16 @@
-#include "qrcodes/session_token.h"
+#include "qrcodes/core/session_token.h"
 
 #include <QFile>
 
 namespace qrcodes {
 
-std::optional<QString> read_session_token() {
+std::optional<QString> read_session_token(QString* unreadable) {
     QFile file(QStringLiteral("token.txt"));
+    if (!file.exists())
+        return std::nullopt;
     if (!file.open(QIODevice::ReadOnly)) {
+        if (unreadable)
+            *unreadable = file.errorString();
         return std::nullopt;
     }
     // The login writes the token in the system's code page.
