@@ -11,11 +11,12 @@ namespace session {
 namespace {
 constexpr auto kUser = "USER";
 
-IniFile read_with_user_section() {
-    IniFile config = IniFile::read(config::kFileName);
-    if (!config.hasSection(kUser))
+// Rewrites config.ini as it is now with USER (appended if missing) changed by `change`.
+void rewrite_user_section(const std::function<void(IniFile&)>& change) {
+    config::rewrite([&](IniFile& config) {
         config.addSection(kUser);
-    return config;
+        change(config);
+    });
 }
 } // namespace
 
@@ -29,30 +30,29 @@ void save_token(const QString& token) {
 }
 
 void store_user_names(const QString& firstname, const QString& lastname, const QString& telephone) {
-    IniFile config = read_with_user_section();
-    config.setValue(kUser, "firstname", firstname);
-    config.setValue(kUser, "lastname", lastname);
-    config.setValue(kUser, "telephone", telephone);
-    config.write(config::kFileName);
+    rewrite_user_section([&](IniFile& config) {
+        config.setValue(kUser, "firstname", firstname);
+        config.setValue(kUser, "lastname", lastname);
+        config.setValue(kUser, "telephone", telephone);
+    });
 }
 
 void store_remember(bool remember, const QString& username) {
-    IniFile config = read_with_user_section();
-    config.setValue(kUser, "remember", remember ? "True" : "False");
-    config.setValue(kUser, "username", remember ? username : QString());
-    config.write(config::kFileName);
+    rewrite_user_section([&](IniFile& config) {
+        config.setBool(kUser, "remember", remember);
+        config.setValue(kUser, "username", remember ? username : QString());
+    });
 }
 
 bool remember_status() {
-    const IniFile config = IniFile::read(config::kFileName);
-    return config.hasKey(kUser, "remember") && config.boolValue(kUser, "remember");
+    return IniFile::read(config::kFileName).boolValueOr(kUser, "remember", false);
 }
 
 QString remembered_username() {
     const IniFile config = IniFile::read(config::kFileName);
-    if (!config.hasKey(kUser, "remember") || !config.boolValue(kUser, "remember"))
+    if (!config.boolValueOr(kUser, "remember", false))
         return {};
-    return config.hasKey(kUser, "username") ? config.value(kUser, "username") : QString();
+    return config.valueOr(kUser, "username", QString());
 }
 
 } // namespace session
