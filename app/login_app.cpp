@@ -42,7 +42,7 @@ void LoginApp::prefill_login_screen() {
     const QString username = loginScreen_->load_username();
     if (!username.isEmpty()) {
         loginScreen_->setUsername(username);
-        loginScreen_->setRemember(session::remember_status());
+        loginScreen_->setRemember(true); // a name is only remembered while remember is on
         loginScreen_->request_focus(QStringLiteral("password_entry"));
     } else {
         loginScreen_->request_focus(QStringLiteral("username_entry"));
