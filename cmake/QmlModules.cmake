@@ -33,16 +33,12 @@ function(dz_add_qml_module target)
   target_compile_options(${target}plugin PRIVATE -Wno-error)
 endfunction()
 
-# Links the QML module plugins that exist in this build into an executable (the program or a
-# Qt Quick Test) and defines DZ_QML_<NAME> for each, so that qml_plugins.h imports exactly those.
+# Links the QML module plugins of the main program into an executable (the program, a screenshot
+# tool or a Qt Quick Test); app/shell/import_qml_plugins.h imports them.
 #   dz_link_qml_plugins(<executable>)
 function(dz_link_qml_plugins target)
   foreach(module dz_shell dz_app dz_records dz_qrcodes)
-    if(TARGET ${module})
-      string(TOUPPER ${module} upper)
-      target_link_libraries(${target} PRIVATE ${module} ${module}plugin)
-      target_compile_definitions(${target} PRIVATE DZ_QML_${upper})
-    endif()
+    target_link_libraries(${target} PRIVATE ${module} ${module}plugin)
   endforeach()
 endfunction()
 
