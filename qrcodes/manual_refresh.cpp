@@ -2,10 +2,9 @@
 
 #include "app/config/config_file.h"
 #include "platform/diagnostic_line.h"
-#include "platform/http_client.h"
 #include "qrcodes/core/qr_register.h"
-#include "qrcodes/core/qr_rest.h"
 #include "qrcodes/core/session_token.h"
+#include "qrcodes/core/status_sweep.h"
 #include "qrcodes/storage_message.h"
 #include "records/core/storage_error.h"
 
@@ -26,28 +25,20 @@ struct RefreshFailure : std::runtime_error {
 QHash<QString, StatusAnswer> query_every_code(const config::DetailConfig& settings,
                                               const QString& token, const QList<RegisterRow>& rows,
                                               QStringList& rowAlerts) {
-    platform::HttpClient client;
-    QHash<QString, StatusAnswer> answers;
-    for (const RegisterRow& row : rows) {
-        const auto uuid = row.constFind(QStringLiteral("UUID"));
-        if (uuid == row.constEnd()) {
-            throw RefreshFailure(QStringLiteral("Die Spalte UUID fehlt in der Kopfzeile."));
-        }
-        const StatusQueryResult result =
-            query_status(client, settings.url, settings.proxies, token, *uuid);
-        if (result.requestError) {
+    StatusSweep sweep = query_every_status(
+        settings.url, settings.proxies, token, rows,
+        [&rowAlerts](const QString& code, const QString& error) {
             const QString text =
-                QStringLiteral("Fehler beim Abrufen der aktualisierten Daten für ") + *uuid +
-                QStringLiteral(": ") + *result.requestError;
+                QStringLiteral("Fehler beim Abrufen der aktualisierten Daten für ") + code +
+                QStringLiteral(": ") + error;
             platform::print_diagnostic(text);
             rowAlerts << text;
-        } else if (result.outerFailure) {
-            throw RefreshFailure(*result.outerFailure);
-        } else if (result.answer) {
-            answers.insert(*uuid, *result.answer);
-        }
-    }
-    return answers;
+        });
+    if (sweep.missingUuidColumn)
+        throw RefreshFailure(QStringLiteral("Die Spalte UUID fehlt in der Kopfzeile."));
+    if (sweep.outerFailure)
+        throw RefreshFailure(*sweep.outerFailure);
+    return std::move(sweep.answers);
 }
 
 void run_refresh(RefreshOutcome& outcome) {

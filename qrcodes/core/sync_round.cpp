@@ -2,7 +2,7 @@
 
 #include "app/config/config_file.h"
 #include "qrcodes/core/qr_register.h"
-#include "qrcodes/core/qr_rest.h"
+#include "qrcodes/core/status_sweep.h"
 #include "records/core/storage_error.h"
 
 #include <stdexcept>
@@ -22,24 +22,17 @@ public:
 QHash<QString, qrcodes::StatusAnswer> queryAll(const SyncSession& session,
                                                const QList<qrcodes::RegisterRow>& rows,
                                                const QString& path, const Printer& print) {
-    platform::HttpClient client; // one connection for the whole round
-    QHash<QString, qrcodes::StatusAnswer> answers;
-    for (const qrcodes::RegisterRow& row : rows) {
-        const auto uuid = row.find("UUID");
-        if (uuid == row.end())
-            throw RoundFailure(QString("%1: Spalte \"UUID\" fehlt").arg(path));
-        const qrcodes::StatusQueryResult result =
-            qrcodes::query_status(client, session.apiUrl, session.proxies, session.token, *uuid);
-        if (result.requestError) {
+    qrcodes::StatusSweep sweep = qrcodes::query_every_status(
+        session.apiUrl, session.proxies, session.token, rows,
+        [&print](const QString& code, const QString& error) {
             print(QString("Fehler beim Abrufen der aktualisierten Daten für %1: %2")
-                      .arg(*uuid, *result.requestError));
-            continue;
-        }
-        if (result.outerFailure)
-            throw RoundFailure(*result.outerFailure);
-        answers.insert(*uuid, *result.answer);
-    }
-    return answers;
+                      .arg(code, error));
+        });
+    if (sweep.missingUuidColumn)
+        throw RoundFailure(QString("%1: Spalte \"UUID\" fehlt").arg(path));
+    if (sweep.outerFailure)
+        throw RoundFailure(*sweep.outerFailure);
+    return std::move(sweep.answers);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "qrcodes/core/status_sweep.h"
+
+#include "qrcodes/core/qr_rest.h"
+
+namespace qrcodes {
+
+StatusSweep query_every_status(const QString& apiUrl, const platform::Proxies& proxies,
+                               const QString& token, const QList<RegisterRow>& rows,
+                               const RowErrorSink& onRowError) {
+    platform::HttpClient client;
+    StatusSweep sweep;
+    for (const RegisterRow& row : rows) {
+        const auto code = row.constFind(QStringLiteral("UUID"));
+        if (code == row.constEnd()) {
+            sweep.missingUuidColumn = true;
+            return sweep;
+        }
+        const StatusQueryResult result = query_status(client, apiUrl, proxies, token, *code);
+        if (result.requestError) {
+            onRowError(*code, *result.requestError);
+        } else if (result.outerFailure) {
+            sweep.outerFailure = result.outerFailure;
+            return sweep;
+        } else if (result.answer) {
+            sweep.answers.insert(*code, *result.answer);
+        }
+    }
+    return sweep;
+}
+
+} // namespace qrcodes

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/http_client.h"
+#include "qrcodes/core/qr_register.h"
+#include "qrcodes/core/status_rule.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace qrcodes {
+
+struct StatusSweep {
+    QHash<QString, StatusAnswer> answers; // by code, for QrRegister::applyStatusAnswers
+    bool missingUuidColumn = false;       // the register has no UUID column: nothing was asked
+    std::optional<QString> outerFailure;  // an answer that ends the sweep (see StatusQueryResult)
+};
+
+using RowErrorSink = std::function<void(const QString& code, const QString& error)>;
+
+// Asks the status of every register row's code in register order, over one connection. A row
+// whose request fails is handed to `onRowError` and left out; the sweep goes on with the next.
+// The background sync and the manual refresh share it.
+StatusSweep query_every_status(const QString& apiUrl, const platform::Proxies& proxies,
+                               const QString& token, const QList<RegisterRow>& rows,
+                               const RowErrorSink& onRowError);
+
+} // namespace qrcodes
