@@ -10,11 +10,10 @@ constexpr auto kSection = "WINDOW";
 
 void record_size_set_in_file() {
     try {
-        IniFile current = IniFile::read(config::kFileName);
-        if (!current.hasSection(kSection))
+        config::rewrite([](IniFile& current) {
             current.addSection(kSection);
-        current.setValue(kSection, "size_set", "True");
-        current.write(config::kFileName);
+            current.setBool(kSection, "size_set", true);
+        });
     } catch (const ConfigError& error) {
         platform::print_diagnostic("Fenstergröße konnte nicht in config.ini vermerkt werden: " +
                                    error.message());
@@ -51,6 +50,6 @@ void WindowSizeRule::apply(QWindow* window) {
         window->setWindowStates(Qt::WindowNoState);
         window->resize(width, height);
     }
-    snapshot_.setValue(kSection, "size_set", "True");
+    snapshot_.setBool(kSection, "size_set", true);
     record_size_set_in_file();
 }
