@@ -14,6 +14,13 @@
 
 #include <stdexcept>
 
+namespace {
+void report_unreadable_config(const ConfigError& error) {
+    platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
+    Feedback::instance()->show_snackbar("Die Datei config.ini ist fehlerhaft: " + error.message());
+}
+} // namespace
+
 LoginApp* LoginApp::instance() {
     static LoginApp* const app = new LoginApp(); // lives as long as the process
     return app;
@@ -58,9 +65,7 @@ void LoginApp::login(const QString& username, const QString& password) {
     try {
         settings = reload_config();
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-        Feedback::instance()->show_snackbar("Die Datei config.ini ist fehlerhaft: " +
-                                            error.message());
+        report_unreadable_config(error);
         return;
     }
     std::optional<platform::HttpRequest> request =
@@ -147,8 +152,6 @@ void LoginApp::open_settings_popup() {
         emit settingsDialogChanged();
         dialog->open();
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-        Feedback::instance()->show_snackbar("Die Datei config.ini ist fehlerhaft: " +
-                                            error.message());
+        report_unreadable_config(error);
     }
 }

@@ -5,12 +5,13 @@
 #include "platform/diagnostic_line.h"
 
 namespace {
-bool read_remember_status() {
+// A config.ini that cannot be read counts as holding nothing remembered.
+template <typename Read> auto read_or_nothing(Read read) -> decltype(read()) {
     try {
-        return session::remember_status();
+        return read();
     } catch (const ConfigError& error) {
         platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-        return false;
+        return {};
     }
 }
 } // namespace
@@ -18,7 +19,7 @@ bool read_remember_status() {
 LoginScreen::LoginScreen(QObject* parent)
     : Screen(QStringLiteral("login_screen"),
              QUrl(QStringLiteral("qrc:/Dashboard/App/LoginScreenView.qml")), parent)
-    , remember_(read_remember_status()) {}
+    , remember_(read_or_nothing(&session::remember_status)) {}
 
 void LoginScreen::on_enter() {
     Screen::on_enter();
@@ -26,12 +27,7 @@ void LoginScreen::on_enter() {
 }
 
 QString LoginScreen::load_username() const {
-    try {
-        return session::remembered_username();
-    } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-        return {};
-    }
+    return read_or_nothing(&session::remembered_username);
 }
 
 void LoginScreen::remember_username(bool remember, const QString& username) {
