@@ -1,14 +1,14 @@
 #include "app/login_app.h"
 
-#include "app/config/ini_file.h"
 #include "app/login_screen.h"
 #include "app/session_files.h"
 #include "app/settings_dialog.h"
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
-#include "app/shell/shared_screen_manager.h"
 #include "app/working_screens.h"
+#include "config/ini_file.h"
 #include "platform/diagnostic_line.h"
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
+#include "shell/shared_screen_manager.h"
 
 #include <QJSEngine>
 
@@ -146,6 +146,13 @@ void LoginApp::initialize_other_screens() {
 void LoginApp::open_settings_popup() {
     try {
         auto* dialog = new SettingsDialog(this);
+        connect(dialog, &SettingsDialog::saved, this, [this] {
+            try {
+                reload_config();
+            } catch (const ConfigError& error) {
+                platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
+            }
+        });
         if (settingsDialog_)
             settingsDialog_->deleteLater();
         settingsDialog_ = dialog;

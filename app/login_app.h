@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/config/config_file.h"
 #include "app/login_request.h"
 #include "app/login_screen.h"
 #include "app/settings_dialog.h"
+#include "config/config_file.h"
 #include "platform/process_starter.h"
 
 #include <QObject>

@@ -1,13 +1,13 @@
 // LoginApp's start checks and the update offer.
 #include "app/login_app.h"
 
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
 #include "app/update/current_version.h"
 #include "app/update/update_check.h"
 #include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
 #include "platform/update_base_url.h"
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "app/login_screen.h"
 
-#include "app/config/ini_file.h"
 #include "app/session_files.h"
+#include "config/ini_file.h"
 #include "platform/diagnostic_line.h"
 
 namespace {

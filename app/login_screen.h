@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen.h"
+#include "shell/screen.h"
 
 // The first screen: user name, password, "Benutzername merken", "Anmelden" and the settings
 // button. Holds what the view shows; the login itself belongs to LoginApp.

@@ -1,9 +1,9 @@
 // The main program: started without arguments in its installation folder (its working folder).
 #include "app/german_qt_texts.h"
+#include "app/import_qml_plugins.h"
 #include "app/login_app.h"
-#include "app/shell/import_qml_plugins.h"
-#include "app/shell/shared_screen_manager.h"
 #include "qrcodes/core/certificate_fonts.h"
+#include "shell/shared_screen_manager.h"
 
 #include <QGuiApplication>
 #include <QIcon>

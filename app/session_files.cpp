@@ -1,7 +1,7 @@
 #include "app/session_files.h"
 
-#include "app/config/config_file.h"
-#include "app/config/ini_file.h"
+#include "config/config_file.h"
+#include "config/ini_file.h"
 
 #include <QSaveFile>
 

@@ -1,9 +1,8 @@
 #include "app/settings_dialog.h"
 
-#include "app/config/config_file.h"
-#include "app/login_app.h"
-#include "app/shell/feedback.h"
+#include "config/config_file.h"
 #include "platform/diagnostic_line.h"
+#include "shell/feedback.h"
 
 namespace {
 // A key missing from a hand-edited file shows as an empty field; saving adds it.
@@ -52,9 +51,5 @@ void SettingsDialog::save_settings() {
     }
     config_ = updated;
     emit closeRequested();
-    try {
-        LoginApp::instance()->reload_config();
-    } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-    }
+    emit saved();
 }

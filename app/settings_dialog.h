@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/config/ini_file.h"
+#include "config/ini_file.h"
 
 #include <QObject>
 #include <QString>
@@ -32,6 +32,8 @@ signals:
     void changed();
     void openRequested();
     void closeRequested();
+    // The new settings are on disk; the application reloads its configuration.
+    void saved();
 
 private:
     IniFile config_;

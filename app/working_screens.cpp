@@ -1,5 +1,6 @@
 #include "app/working_screens.h"
 
+#include "qrcodes/core/service.h"
 #include "qrcodes/datensatz_screen.h"
 #include "qrcodes/statistik_screen.h"
 #include "records/main_screen.h"
@@ -7,7 +8,12 @@
 namespace working_screens {
 
 Screen* create_main_screen() {
-    return new MainScreen();
+    auto* screen = new MainScreen();
+    // The overview's first entry starts the background synchronisation; the service makes sure
+    // it runs once per process.
+    QObject::connect(screen, &MainScreen::updateThreadRequested, screen,
+                     [] { service::start_update_thread(); });
+    return screen;
 }
 
 Screen* create_statistik_screen() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen.h"
+#include "shell/screen.h"
 
 // One factory per working screen; LoginApp::initialize_other_screens registers what they make.
 namespace working_screens {

@@ -1,7 +1,7 @@
 // Record database at office scale: 100,000 records (about 10 MB). Load it, and rewrite it with
 // one record replaced (a full locked, journaled read-modify-write).
-#include "records/core/csv_codec.h"
 #include "records/core/record_database.h"
+#include "storage/csv_codec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

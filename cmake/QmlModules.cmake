@@ -34,7 +34,7 @@ function(dz_add_qml_module target)
 endfunction()
 
 # Links the QML module plugins of the main program into an executable (the program, a screenshot
-# tool or a Qt Quick Test); app/shell/import_qml_plugins.h imports them.
+# tool or a Qt Quick Test); app/import_qml_plugins.h imports them.
 #   dz_link_qml_plugins(<executable>)
 function(dz_link_qml_plugins target)
   foreach(module dz_shell dz_app dz_records dz_qrcodes)
@@ -43,8 +43,8 @@ function(dz_link_qml_plugins target)
 endfunction()
 
 # A Qt Quick Test: the QML files tst_*.qml of QML_DIR run against the real C++ objects, with every
-# QML module of ours linked in. SOURCES hold the main (QUICK_TEST_MAIN_WITH_SETUP); see
-# tests/shell/quick_test_setup.h for the setup that makes a temporary working folder.
+# QML module of ours linked in. SOURCES hold the main (QUICK_TEST_MAIN_WITH_SETUP); the setup
+# object of tests/support/quick_test_setup.h makes a temporary working folder.
 #   dz_add_quick_test(<name> QML_DIR <dir> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
 function(dz_add_quick_test name)
   cmake_parse_arguments(ARG "" "QML_DIR;TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -53,13 +53,27 @@ function(dz_add_quick_test name)
   endif()
   dz_add_test(${name}
     SOURCES ${ARG_SOURCES}
-      ${PROJECT_SOURCE_DIR}/tests/shell/quick_test_setup.cpp
-      ${PROJECT_SOURCE_DIR}/tests/shell/quick_test_setup.h
-      ${PROJECT_SOURCE_DIR}/tests/shell/test_fixture.cpp
-      ${PROJECT_SOURCE_DIR}/tests/shell/test_fixture.h
-    LIBS Qt6::QuickTest Qt6::QuickControls2 dz_fake_service ${ARG_LIBS}
+    LIBS dz_quick_test_support ${ARG_LIBS}
     TIMEOUT ${ARG_TIMEOUT})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}")
-  dz_link_qml_plugins(${name})
+endfunction()
+
+# A program that saves pictures of screens as PNG files for a look by eye (run it under xvfb-run:
+# the offscreen platform drops the Material shadows). Built with the tests, never run by ctest.
+# With QUICK_TEST_DIR it is a Qt Quick Test main whose QML files in that folder take the pictures.
+#   dz_add_screenshot_program(<name> SOURCES <files...> [QUICK_TEST_DIR <dir>] [LIBS <targets...>])
+function(dz_add_screenshot_program name)
+  cmake_parse_arguments(ARG "" "QUICK_TEST_DIR" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::QuickControls2 ${ARG_LIBS})
+  if(ARG_QUICK_TEST_DIR)
+    target_link_libraries(${name} PRIVATE dz_quick_test_support)
+    target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QUICK_TEST_DIR}")
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    dz_link_qml_plugins(${name})
+  endif()
+  dz_project_options(${name})
 endfunction()

@@ -1,9 +1,9 @@
 #include "qrcodes/certificate_dialogs.h"
 
-#include "app/config/config_file.h"
-#include "app/shell/feedback.h"
+#include "config/config_file.h"
 #include "platform/diagnostic_line.h"
 #include "platform/temp_folder.h"
+#include "shell/feedback.h"
 
 #include <QJSEngine>
 

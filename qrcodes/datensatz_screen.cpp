@@ -1,10 +1,10 @@
 #include "qrcodes/datensatz_screen.h"
 
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
-#include "app/shell/shared_screen_manager.h"
 #include "platform/diagnostic_line.h"
 #include "qrcodes/detail_save.h"
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
+#include "shell/shared_screen_manager.h"
 
 // The record side of the detail screen: showing, editing and saving the record, and the way back.
 

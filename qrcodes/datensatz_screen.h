@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell/resizable_screen.h"
 #include "qrcodes/qr_recycle_view.h"
 #include "records/core/record_database.h"
+#include "shell/resizable_screen.h"
 
 #include <QVariantList>
 #include <optional>

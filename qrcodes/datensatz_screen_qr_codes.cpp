@@ -1,13 +1,13 @@
 #include "qrcodes/datensatz_screen.h"
 
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
 #include "platform/diagnostic_line.h"
 #include "qrcodes/certificate_dialogs.h"
 #include "qrcodes/core/service.h"
 #include "qrcodes/core/session_token.h"
 #include "qrcodes/manual_refresh.h"
 #include "qrcodes/qr_creation.h"
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
 
 #include <QUuid>
 

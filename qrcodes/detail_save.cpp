@@ -1,8 +1,7 @@
 #include "qrcodes/detail_save.h"
 
-#include "app/config/config_file.h"
-#include "qrcodes/storage_message.h"
-#include "records/core/storage_error.h"
+#include "config/config_file.h"
+#include "storage/storage_error.h"
 
 namespace qrcodes {
 
@@ -20,7 +19,7 @@ SaveOutcome save_record_fields(const QString& ownerUuid, const records::FieldLis
         if (error.kind() == StorageError::Kind::LockFailed) {
             return {SaveOutcome::Kind::Locked, {}};
         }
-        return {SaveOutcome::Kind::Failed, prefix + describe_storage_error(error)};
+        return {SaveOutcome::Kind::Failed, prefix + error.message()};
     } catch (const ConfigError& error) {
         return {SaveOutcome::Kind::Failed, prefix + error.message()};
     }

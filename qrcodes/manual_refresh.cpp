@@ -1,12 +1,11 @@
 #include "qrcodes/manual_refresh.h"
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "platform/diagnostic_line.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/core/session_token.h"
 #include "qrcodes/core/status_sweep.h"
-#include "qrcodes/storage_message.h"
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 #include <stdexcept>
 
@@ -74,7 +73,7 @@ RefreshOutcome manual_update_qrcodes_work() {
             outcome.end = RefreshOutcome::End::Locked;
             return outcome;
         }
-        failure = describe_storage_error(error);
+        failure = error.message();
     } catch (const ConfigError& error) {
         failure = error.message();
     } catch (const RefreshFailure& error) {

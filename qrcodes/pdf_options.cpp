@@ -1,10 +1,10 @@
 #include "qrcodes/pdf_options.h"
 
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
 #include "platform/desktop.h"
 #include "platform/diagnostic_line.h"
 #include "platform/file_replace.h"
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
 
 #include <QDir>
 #include <QFileInfo>

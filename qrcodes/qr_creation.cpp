@@ -1,13 +1,12 @@
 #include "qrcodes/qr_creation.h"
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/core/qr_rest.h"
-#include "qrcodes/storage_message.h"
 #include "qrcodes/transfer_message.h"
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 namespace qrcodes {
 
@@ -53,7 +52,7 @@ CreationOutcome create_and_record(const QString& token, const QString& qrUuid,
     } catch (const StorageError& error) {
         outcome.kind = error.kind() == StorageError::Kind::LockFailed ? Kind::RegisterLocked
                                                                       : Kind::RegisterFailed;
-        outcome.detail = describe_storage_error(error);
+        outcome.detail = error.message();
     }
     return outcome;
 }

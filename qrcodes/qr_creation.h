@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/core/csv_codec.h"
+#include "storage/csv_codec.h"
 
 #include <QString>
 

@@ -1,10 +1,9 @@
 #include "qrcodes/qr_list_snapshot.h"
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "platform/diagnostic_line.h"
 #include "qrcodes/core/qr_register.h"
-#include "qrcodes/storage_message.h"
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 namespace qrcodes {
 
@@ -52,7 +51,7 @@ QrListSnapshot read_qr_list(const QString& ownerUuid, const QList<csv::Row>& pen
         snapshot.outcome = error.kind() == StorageError::Kind::LockFailed
                                ? QrListSnapshot::Outcome::Locked
                                : QrListSnapshot::Outcome::Unreadable;
-        snapshot.problem = describe_storage_error(error);
+        snapshot.problem = error.message();
     } catch (const ConfigError& error) {
         snapshot.outcome = QrListSnapshot::Outcome::Unreadable;
         snapshot.problem = error.message();

@@ -1,9 +1,9 @@
 #include "qrcodes/qr_recycle_view.h"
 
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
 #include "platform/diagnostic_line.h"
 #include "qrcodes/qr_card_text.h"
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
 
 #include <QPointer>
 

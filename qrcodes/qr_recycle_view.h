@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qrcodes/qr_list_snapshot.h"
-#include "records/core/csv_codec.h"
+#include "storage/csv_codec.h"
 
 #include <QAbstractListModel>
 #include <QSet>

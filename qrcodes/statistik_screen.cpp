@@ -1,8 +1,8 @@
 #include "qrcodes/statistik_screen.h"
 
-#include "app/shell/busy_task.h"
 #include "qrcodes/core/statistics.h"
 #include "qrcodes/monthly_usage.h"
+#include "shell/busy_task.h"
 
 StatistikScreen::StatistikScreen(QObject* parent)
     : ResizableScreen(QStringLiteral("statistik_screen"),

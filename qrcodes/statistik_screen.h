@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/resizable_screen.h"
 #include "qrcodes/month_usage_model.h"
+#include "shell/resizable_screen.h"
 
 // The statistics screen `statistik_screen`: how many QR codes of the register were used in each
 // calendar month (over all years), and their total. The register is read once, when the screen is

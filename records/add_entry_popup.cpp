@@ -1,9 +1,9 @@
 #include "records/add_entry_popup.h"
 
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
 #include "records/core/record_database.h"
 #include "records/record_storage.h"
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
 
 #include <QUuid>
 
@@ -57,15 +57,8 @@ void AddEntryPopup::save_entry() {
     BusyTask::run(
         this, [record] { return records::append_to_database(record); },
         [this, record](const records::StorageOutcome& outcome) {
-            if (outcome.status == records::StorageOutcome::Status::LockFailed) {
-                Feedback::instance()->show_retry_dialog(
-                    [popup = QPointer(this)](RetryRequest* dialog) {
-                        dialog->close();
-                        if (popup)
-                            popup->save_entry();
-                    });
-            } else if (!outcome.done()) {
-                Feedback::instance()->show_alert(QStringLiteral("Fehler"), outcome.message);
+            if (!outcome.done()) {
+                records::showFailure(this, outcome, [this] { save_entry(); });
             } else if (m_rv) {
                 m_rv->append_record(record);
                 emit saved();

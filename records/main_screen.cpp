@@ -1,7 +1,6 @@
 #include "records/main_screen.h"
 
 #include "platform/diagnostic_line.h"
-#include "qrcodes/core/service.h"
 
 MainScreen::MainScreen(QObject* parent)
     : ResizableScreen(QStringLiteral("main_screen"),
@@ -18,7 +17,7 @@ void MainScreen::on_enter() {
 }
 
 void MainScreen::start_update_thread() {
-    service::start_update_thread();
+    emit updateThreadRequested();
 }
 
 void MainScreen::lade_datenbank_daten() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/resizable_screen.h"
 #include "records/rv.h"
+#include "shell/resizable_screen.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -20,10 +20,13 @@ public:
     RV* rv() const { return m_rv; }
 
     void on_enter() override;
-    // Starts the background synchronisation thread unless this process has started it already
-    // (the service keeps that state for the whole process, whatever screen asks).
+    // Asks for the background synchronisation thread. The program connects this to the service,
+    // which starts the thread unless this process has started it already.
     void start_update_thread();
     Q_INVOKABLE void lade_datenbank_daten();
+
+signals:
+    void updateThreadRequested();
 
 private:
     RV* m_rv;

@@ -1,9 +1,12 @@
 #include "records/record_storage.h"
 
-#include "app/config/config_error.h"
-#include "app/config/config_file.h"
+#include "config/config_error.h"
+#include "config/config_file.h"
 #include "records/core/record_database.h"
-#include "records/core/storage_error.h"
+#include "shell/feedback.h"
+#include "storage/storage_error.h"
+
+#include <QDir>
 
 namespace records {
 
@@ -20,8 +23,7 @@ Outcome attempt(const QString& failureHeadline, Access access) {
             outcome.status = StorageOutcome::Status::LockFailed;
         } else {
             outcome.status = StorageOutcome::Status::Failed;
-            outcome.message = failureHeadline + QLatin1Char(' ') + error.detail() +
-                              QStringLiteral("\n(") + error.path() + QLatin1Char(')');
+            outcome.message = failureHeadline + QLatin1Char(' ') + error.message();
         }
     } catch (const ConfigError& error) {
         outcome.status = StorageOutcome::Status::Failed;
@@ -31,6 +33,12 @@ Outcome attempt(const QString& failureHeadline, Access access) {
 }
 
 } // namespace
+
+void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<void()> retry) {
+    Feedback::instance()->showStorageFailure(owner,
+                                             outcome.status == StorageOutcome::Status::LockFailed,
+                                             outcome.message, std::move(retry));
+}
 
 LoadOutcome read_database() {
     return attempt<LoadOutcome>(QStringLiteral("Die Datenbank konnte nicht geladen werden."),
@@ -47,15 +55,15 @@ StorageOutcome append_to_database(const csv::Row& record) {
 
 StorageOutcome replace_in_database(const QString& uuid, const csv::Row& record) {
     const QString headline = QStringLiteral("Die Änderung konnte nicht gespeichert werden.");
-    return attempt<StorageOutcome>(headline, [&](const RecordDatabase& database,
-                                                 StorageOutcome& outcome) {
-        if (!database.replaceRecord(uuid, record)) {
-            outcome.status = StorageOutcome::Status::Failed;
-            outcome.message = headline +
-                              QStringLiteral(" Der Datensatz ist nicht mehr in der Datenbank.\n(") +
-                              database.path() + QLatin1Char(')');
-        }
-    });
+    return attempt<StorageOutcome>(
+        headline, [&](const RecordDatabase& database, StorageOutcome& outcome) {
+            if (!database.replaceRecord(uuid, record)) {
+                outcome.status = StorageOutcome::Status::Failed;
+                outcome.message = headline + QStringLiteral(" Der Datensatz ist nicht mehr in der "
+                                                            "Datenbank „%1“.")
+                                                 .arg(QDir::toNativeSeparators(database.path()));
+            }
+        });
 }
 
 } // namespace records

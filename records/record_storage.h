@@ -1,8 +1,10 @@
 #pragma once
 
-#include "records/core/csv_codec.h"
+#include "storage/csv_codec.h"
 
+#include <QObject>
 #include <QString>
+#include <functional>
 
 // The record list's accesses to the record database, each one locked access on a worker thread
 // (BusyTask). Failures come back as values: a lock failure for the retry dialog, anything else as
@@ -20,6 +22,10 @@ struct StorageOutcome {
 struct LoadOutcome : StorageOutcome {
     csv::Table table;
 };
+
+// The retry dialog for a lock failure (its "Erneut versuchen" runs `retry` while `owner` lives),
+// the alert with the outcome's message for any other failure.
+void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<void()> retry);
 
 // The record database path from config.ini, read afresh (the file is created when missing).
 LoadOutcome read_database();

@@ -1,14 +1,12 @@
 // The record list's file accesses: load, rewrite of one record, and the double click's read.
 #include "records/rv.h"
 
-#include "app/shell/busy_task.h"
-#include "app/shell/feedback.h"
-#include "app/shell/shared_screen_manager.h"
 #include "platform/diagnostic_line.h"
 #include "records/record_lookup.h"
 #include "records/record_storage.h"
-
-#include <QPointer>
+#include "shell/busy_task.h"
+#include "shell/feedback.h"
+#include "shell/shared_screen_manager.h"
 
 namespace {
 
@@ -27,25 +25,14 @@ void RV::load_csv_data() {
     BusyTask::run(
         this, [] { return records::read_database(); },
         [this](const records::LoadOutcome& outcome) {
-            switch (outcome.status) {
-            case records::StorageOutcome::Status::LockFailed:
-                Feedback::instance()->show_retry_dialog(
-                    [rv = QPointer(this)](RetryRequest* dialog) {
-                        dialog->close();
-                        if (rv)
-                            rv->load_csv_data();
-                    });
-                return;
-            case records::StorageOutcome::Status::Failed:
-                Feedback::instance()->show_alert(QStringLiteral("Fehler"), outcome.message);
-                return;
-            case records::StorageOutcome::Status::Done:
-                platform::print_diagnostic(QStringLiteral("CSV Headers: ") +
-                                           list_text(outcome.table.header));
-                set_table(outcome.table.header, outcome.table.rows);
-                emit loaded();
+            if (!outcome.done()) {
+                records::showFailure(this, outcome, [this] { load_csv_data(); });
                 return;
             }
+            platform::print_diagnostic(QStringLiteral("CSV Headers: ") +
+                                       list_text(outcome.table.header));
+            set_table(outcome.table.header, outcome.table.rows);
+            emit loaded();
         });
 }
 
@@ -57,16 +44,8 @@ void RV::save_to_csv(int index) {
     BusyTask::run(
         this, [uuid, record] { return records::replace_in_database(uuid, record); },
         [this, index](const records::StorageOutcome& outcome) {
-            if (outcome.status == records::StorageOutcome::Status::LockFailed) {
-                Feedback::instance()->show_retry_dialog(
-                    [rv = QPointer(this), index](RetryRequest* dialog) {
-                        dialog->close();
-                        if (rv)
-                            rv->save_to_csv(index);
-                    });
-            } else if (!outcome.done()) {
-                Feedback::instance()->show_alert(QStringLiteral("Fehler"), outcome.message);
-            }
+            if (!outcome.done())
+                records::showFailure(this, outcome, [this, index] { save_to_csv(index); });
         });
 }
 
@@ -92,17 +71,8 @@ void RV::read_details(const QString& uuid) {
             return read;
         },
         [this, uuid](const Read& read) {
-            if (read.load.status == records::StorageOutcome::Status::LockFailed) {
-                Feedback::instance()->show_retry_dialog(
-                    [rv = QPointer(this), uuid](RetryRequest* dialog) {
-                        dialog->close();
-                        if (rv)
-                            rv->read_details(uuid);
-                    });
-                return;
-            }
             if (!read.load.done()) {
-                Feedback::instance()->show_alert(QStringLiteral("Fehler"), read.load.message);
+                records::showFailure(this, read.load, [this, uuid] { read_details(uuid); });
                 return;
             }
             if (!read.lookup) {

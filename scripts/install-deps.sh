@@ -12,12 +12,12 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
-  qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qt-labs-platform
+  qml6-module-qttest
   libqt6svg6
   # libraries
   libcurl4-openssl-dev libqrencode-dev libqpdf-dev libzip-dev libcpp-httplib-dev libssl-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev libpoppler-cpp-dev poppler-utils
+  libbenchmark-dev libzbar-dev libpoppler-cpp-dev poppler-utils
   xvfb xauth zip unzip
   # fonts for rendering German text in tests and screenshots
   fonts-dejavu-core

@@ -1,6 +1,6 @@
 #include "qrcodes/core/qr_register.h"
 
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 namespace qrcodes {
 
@@ -13,8 +13,7 @@ namespace {
 qsizetype requireColumn(const csv::Row& header, const QString& name, const QString& path) {
     const qsizetype column = header.indexOf(name);
     if (column < 0)
-        throw StorageError(StorageError::Kind::MissingColumn, path,
-                           QStringLiteral("Die Spalte \"%1\" fehlt in der Kopfzeile.").arg(name));
+        throw StorageError(StorageError::Kind::MissingColumn, path, name);
     return column;
 }
 

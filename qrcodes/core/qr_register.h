@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qrcodes/core/status_rule.h"
-#include "records/core/shared_csv_file.h"
+#include "storage/shared_csv_file.h"
 
 #include <QHash>
 #include <QList>

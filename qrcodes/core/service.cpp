@@ -1,6 +1,6 @@
 #include "qrcodes/core/service.h"
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "platform/diagnostic_line.h"
 #include "qrcodes/core/session_token.h"
 #include "qrcodes/core/sync_round.h"

@@ -1,9 +1,9 @@
 #include "qrcodes/core/statistics_load.h"
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "platform/diagnostic_line.h"
 #include "qrcodes/core/qr_register.h"
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 namespace qrcodes {
 

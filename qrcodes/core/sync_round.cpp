@@ -1,9 +1,9 @@
 #include "qrcodes/core/sync_round.h"
 
-#include "app/config/config_file.h"
+#include "config/config_file.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/core/status_sweep.h"
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 #include <stdexcept>
 
@@ -50,8 +50,7 @@ void run_sync_round(const SyncSession& session, const Printer& print) {
     } catch (const ConfigError& failure) {
         error = failure.message();
     } catch (const StorageError& failure) {
-        error =
-            failure.path().isEmpty() ? failure.detail() : failure.path() + ": " + failure.detail();
+        error = failure.message();
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
     } catch (...) {

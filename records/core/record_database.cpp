@@ -1,6 +1,6 @@
 #include "records/core/record_database.h"
 
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 namespace records {
 
@@ -24,8 +24,7 @@ qsizetype findByFirstCell(const QList<csv::Row>& rows, const QString& uuid) {
 }
 
 StorageError missingColumn(const QString& path, const QString& name) {
-    return StorageError(StorageError::Kind::MissingColumn, path,
-                        QStringLiteral("Die Spalte \"%1\" fehlt in der Kopfzeile.").arg(name));
+    return StorageError(StorageError::Kind::MissingColumn, path, name);
 }
 
 } // namespace

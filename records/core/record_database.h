@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/core/shared_csv_file.h"
+#include "storage/shared_csv_file.h"
 
 #include <QList>
 #include <QPair>

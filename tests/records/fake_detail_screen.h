@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/screen.h"
+#include "shell/screen.h"
 
 #include <QVariantList>
 

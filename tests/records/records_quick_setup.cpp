@@ -1,9 +1,9 @@
 #include "records_quick_setup.h"
 
-#include "app/shell/shared_screen_manager.h"
 #include "fake_detail_screen.h"
 #include "platform/file_lock.h"
 #include "records/main_screen.h"
+#include "shell/shared_screen_manager.h"
 
 #include <QtQml/qqml.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/quick_test_setup.h"
+#include "support/quick_test_setup.h"
 
 #include <QFile>
 #include <QObject>

@@ -1,12 +1,12 @@
 // The record list's file accesses through the busy overlay: failures shown in German with the
 // list left as it was, the edit stored into what the file holds now, the lock failure's retry.
-#include "app/shell/feedback.h"
-#include "app/shell/shared_screen_manager.h"
 #include "fake_detail_screen.h"
 #include "platform/file_lock.h"
 #include "records/edit_entry_popup.h"
 #include "records/rv.h"
 #include "records_fixture.h"
+#include "shell/feedback.h"
+#include "shell/shared_screen_manager.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,10 +36,12 @@ private slots:
     void loadFailureKeepsTheList_data() {
         QTest::addColumn<QByteArray>("bytes"); // null: no file at all
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << QByteArray() << "Die Datei wurde nicht gefunden.";
-        QTest::newRow("empty") << QByteArray("") << "Die Datei hat keine Kopfzeile.";
+        QTest::newRow("missing") << QByteArray()
+                                 << "Die Datei „datenbank.csv“ wurde nicht gefunden.";
+        QTest::newRow("empty") << QByteArray("")
+                               << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
         QTest::newRow("not UTF-8") << QByteArray(kHeaderLine + "u-9;Fr\xe4u\r\n")
-                                   << "Die Datei ist nicht in UTF-8 kodiert.";
+                                   << "Die Datei „datenbank.csv“ ist nicht in UTF-8 kodiert.";
     }
     void loadFailureKeepsTheList() {
         QFETCH(QByteArray, bytes);
@@ -57,10 +59,8 @@ private slots:
         rv.load_csv_data();
         QVERIFY(alerts.wait(5000));
         QCOMPARE(alerts.at(0).at(0).toString(), "Fehler");
-        const QString text = alerts.at(0).at(1).toString();
-        QVERIFY2(text.startsWith("Die Datenbank konnte nicht geladen werden.") &&
-                     text.contains(message) && text.contains("datenbank.csv"),
-                 qPrintable(text));
+        QCOMPARE(alerts.at(0).at(1).toString(),
+                 "Die Datenbank konnte nicht geladen werden. " + message);
         QCOMPARE(rv.count(), 3);
         QCOMPARE(rv.headers().size(), 8);
         QCOMPARE(rv.original_data().at(1).at(2), "Anna");
@@ -169,7 +169,8 @@ private slots:
         QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
         rv.open_details(0);
         QVERIFY(alerts.wait(5000));
-        QVERIFY(alerts.at(0).at(1).toString().contains("Die Datei wurde nicht gefunden."));
+        QCOMPARE(alerts.at(0).at(1).toString(), "Die Datenbank konnte nicht geladen werden. "
+                                                "Die Datei „datenbank.csv“ wurde nicht gefunden.");
         QCOMPARE(manager->current(), "main_screen");
         QCOMPARE(detail->calls(), 2);
         manager->reset();

@@ -1,4 +1,4 @@
-#include "app/shell/busy_task.h"
+#include "shell/busy_task.h"
 
 #include <QSignalSpy>
 #include <QThread>

@@ -5,7 +5,7 @@
 //   flip <path>                     rewrites every row's second cell to A/B alternately, forever
 #include "platform/file_lock.h"
 #include "records/core/record_database.h"
-#include "records/core/storage_error.h"
+#include "storage/storage_error.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "child_process.h"
 #include "records/core/record_database.h"
-#include "records/core/rollback_journal.h"
-#include "records/core/storage_error.h"
+#include "storage/rollback_journal.h"
+#include "storage/storage_error.h"
 #include "storage_test_util.h"
 
 #include <QHash>
@@ -74,7 +74,7 @@ void verifyNothingLost(const QString& path, const QStringList& tags, int rowsPer
     QCOMPARE(table.rows.at(1), (csv::Row{kTarget, QStringLiteral("v%1").arg(kReplacements - 1)}));
     QCOMPARE(table.rows.at(2), (csv::Row{"last", "y"}));
     QCOMPARE(table.rows.at(3).mid(1), (csv::Row{"Herr", "Vor;name", "Nach\"name"}));
-    QVERIFY(!records::journal::exists(path));
+    QVERIFY(!storage::journal::exists(path));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "child_process.h"
-#include "records/core/rollback_journal.h"
-#include "records/core/shared_csv_file.h"
+#include "storage/rollback_journal.h"
+#include "storage/shared_csv_file.h"
 #include "storage_test_util.h"
 
 #include <QRandomGenerator>
@@ -40,13 +40,13 @@ private slots:
             QTest::qSleep(20 + random.bounded(100));
             writer.process().kill();
             QVERIFY(writer.process().waitForFinished(5000));
-            if (records::journal::exists(path))
+            if (storage::journal::exists(path))
                 ++interrupted;
 
             SharedCsvFile(path, {}).read(); // the access that repairs
             const QByteArray now = storage_test::readBytes(path);
             QVERIFY2(now == allA || now == allB, qPrintable(QString::number(round)));
-            QVERIFY(!records::journal::exists(path));
+            QVERIFY(!storage::journal::exists(path));
         }
         qInfo("%d of %d kills hit a rewrite between journal and finished write", interrupted,
               kKills);

@@ -1,5 +1,5 @@
-#include "records/core/csv_codec.h"
-#include "records/core/storage_error.h"
+#include "storage/csv_codec.h"
+#include "storage/storage_error.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

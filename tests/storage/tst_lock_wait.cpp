@@ -1,6 +1,6 @@
 #include "child_process.h"
-#include "records/core/shared_csv_file.h"
-#include "records/core/storage_error.h"
+#include "storage/shared_csv_file.h"
+#include "storage/storage_error.h"
 #include "storage_test_util.h"
 
 #include <QElapsedTimer>

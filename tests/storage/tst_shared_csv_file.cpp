@@ -1,6 +1,6 @@
-#include "records/core/rollback_journal.h"
-#include "records/core/shared_csv_file.h"
-#include "records/core/storage_error.h"
+#include "storage/rollback_journal.h"
+#include "storage/shared_csv_file.h"
+#include "storage/storage_error.h"
 #include "storage_test_util.h"
 
 #include <QTemporaryDir>
@@ -39,7 +39,7 @@ private slots:
         m_path = m_dir.filePath(
             QStringLiteral("%1-%2.csv").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
     }
-    void cleanup() { records::testing::failNextContentWriteAfter(-1); }
+    void cleanup() { storage::testing::failNextContentWriteAfter(-1); }
 
     void appendCreatesMissingOrEmptyFileWithHeader_data() {
         QTest::addColumn<bool>("existsEmpty");
@@ -85,7 +85,7 @@ private slots:
             return true;
         }));
         QCOMPARE(readBytes(m_path), QByteArray("uuid;NAME\r\nu1;new\r\n\r\nu2;\"a\"\"b\"\r\n"));
-        QVERIFY(!records::journal::exists(m_path));
+        QVERIFY(!storage::journal::exists(m_path));
     }
 
     void rewriteDeclinedWritesNothing() {
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(errorKindOf([&] { file().read(); }), kind);
         QCOMPARE(errorKindOf([&] { file().rewrite([](csv::Table&) { return true; }); }), kind);
         QCOMPARE(readBytes(m_path), bytes);
-        QVERIFY(!records::journal::exists(m_path));
+        QVERIFY(!storage::journal::exists(m_path));
     }
 
     void missingFileIsReportedAndNeverCreatedByReadOrRewrite() {
@@ -131,7 +131,7 @@ private slots:
         QFETCH(qint64, failAfter);
         const QByteArray before("UUID;Name\r\nu1;old value\r\nu2;other\r\n");
         writeBytes(m_path, before);
-        records::testing::failNextContentWriteAfter(failAfter);
+        storage::testing::failNextContentWriteAfter(failAfter);
         QCOMPARE(errorKindOf([&] {
                      file().rewrite([](csv::Table& t) {
                          t.rows[0][1] = "a much longer new value than before";
@@ -140,7 +140,7 @@ private slots:
                  }),
                  Kind::Io);
         QCOMPARE(readBytes(m_path), before);
-        QVERIFY(!records::journal::exists(m_path));
+        QVERIFY(!storage::journal::exists(m_path));
     }
 
     // The state a rewrite killed after truncating leaves behind: the next access, a read as
@@ -154,7 +154,7 @@ private slots:
     void leftoverJournalIsRestoredFirst() {
         QFETCH(int, access);
         const QByteArray old("UUID;Name\r\nu1;old\r\n");
-        writeBytes(records::journal::journalPath(m_path), old);
+        writeBytes(storage::journal::journalPath(m_path), old);
         writeBytes(m_path, "UUID;Name\r\nu1;ha");
         if (access == 0)
             QCOMPARE(file().read().rows, (QList<csv::Row>{{"u1", "old"}}));
@@ -166,13 +166,13 @@ private slots:
                 return true;
             });
         QCOMPARE(readBytes(m_path), access == 0 ? old : old + "u2;x\r\n");
-        QVERIFY(!records::journal::exists(m_path));
+        QVERIFY(!storage::journal::exists(m_path));
     }
 
     void incompleteJournalIsIgnored() {
         const QByteArray content("UUID;Name\r\nu1;current\r\n");
         writeBytes(m_path, content);
-        const QString temp = records::journal::journalPath(m_path) + ".tmp";
+        const QString temp = storage::journal::journalPath(m_path) + ".tmp";
         writeBytes(temp, "UUID;Na");
         QCOMPARE(file().read().rows, (QList<csv::Row>{{"u1", "current"}}));
         file().append({"u2", "x"});

@@ -1,9 +1,0 @@
-#include "app/shell/resizable_screen.h"
-
-#include "app/shell/shared_screen_manager.h"
-
-void ResizableScreen::on_enter() {
-    Screen::on_enter();
-    SharedScreenManager* manager = SharedScreenManager::instance();
-    manager->window_size_rule().apply(manager->window());
-}

@@ -1,1 +1,0 @@
-dz_bench_links(bench_records dz_records dz_records_core)

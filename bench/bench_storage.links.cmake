@@ -1,1 +1,0 @@
-dz_bench_links(bench_storage dz_records_core)

@@ -1,1 +1,0 @@
-dz_bench_links(bench_sync_round dz_qrcodes_core dz_fake_service)

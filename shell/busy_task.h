@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/diagnostic_line.h"
+#include "shell/busy.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <type_traits>
+
+namespace busy_detail {
+// The text of an exception, looking through QUnhandledException to what the worker threw.
+QString describe(std::exception_ptr error);
+} // namespace busy_detail
+
+// Runs an operation that waits (network, shared file lock) off the user-interface thread:
+//   BusyTask::run(this, [request] { return send(request); },          // worker thread
+//                 [this](const Answer& answer) { show(answer); });     // user-interface thread
+// While it runs, the busy overlay takes all input; operations run one at a time, in order.
+// `work` must not touch QML objects or widgets and should report failures as values: an exception
+// that escapes it is written as a diagnostic line and `done` is not called. `done` is skipped when
+// `context` was deleted meanwhile.
+class BusyTask {
+public:
+    template <typename Work, typename Done>
+    static void run(QObject* context, Work work, Done done) {
+        using Result = std::invoke_result_t<Work>;
+        QPointer<QObject> guard(context);
+        Busy::instance()->enqueue([guard, work = std::move(work),
+                                   done = std::move(done)](std::function<void()> finished) mutable {
+            auto* watcher = new QFutureWatcher<Result>(Busy::instance());
+            QObject::connect(
+                watcher, &QFutureWatcherBase::finished, Busy::instance(),
+                [watcher, guard, done = std::move(done), finished = std::move(finished)]() mutable {
+                    watcher->deleteLater();
+                    finished(); // the overlay goes before the result shows (dialogs, focus)
+                    if (!guard)
+                        return;
+                    try {
+                        if constexpr (std::is_void_v<Result>) {
+                            watcher->waitForFinished();
+                            done();
+                        } else {
+                            done(watcher->result());
+                        }
+                    } catch (...) {
+                        platform::print_diagnostic(
+                            QStringLiteral("Fehler im Hintergrundvorgang: ") +
+                            busy_detail::describe(std::current_exception()));
+                    }
+                });
+            watcher->setFuture(QtConcurrent::run(std::move(work)));
+        });
+    }
+};

@@ -1,0 +1,66 @@
+#include "shell/feedback.h"
+
+#include <QPointer>
+
+#include "platform/diagnostic_line.h"
+
+#include <QJSEngine>
+
+RetryRequest::RetryRequest(Action action, QObject* parent)
+    : QObject(parent)
+    , action_(std::move(action)) {}
+
+void RetryRequest::retry() {
+    if (action_)
+        action_(this);
+}
+
+void RetryRequest::close() {
+    emit closeRequested();
+}
+
+void RetryRequest::release() {
+    deleteLater();
+}
+
+Feedback* Feedback::instance() {
+    static Feedback* const feedback = new Feedback(); // lives as long as the process
+    return feedback;
+}
+
+Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
+    Feedback* feedback = instance();
+    QJSEngine::setObjectOwnership(feedback, QJSEngine::CppOwnership);
+    return feedback;
+}
+
+void Feedback::show_snackbar(const QString& text) {
+    emit snackbarRequested(text);
+}
+
+void Feedback::show_alert(const QString& title, const QString& text) {
+    emit alertRequested(title, text);
+}
+
+void Feedback::show_missing_field_alert(const QString& text) {
+    show_alert(QStringLiteral("Fehlende Daten"), text);
+}
+
+void Feedback::showStorageFailure(QObject* owner, bool lockFailed, const QString& message,
+                                  std::function<void()> retry) {
+    if (!lockFailed) {
+        show_alert(QStringLiteral("Fehler"), message);
+        return;
+    }
+    show_retry_dialog([guard = QPointer<QObject>(owner), retry](RetryRequest* dialog) {
+        dialog->close();
+        if (guard)
+            retry();
+    });
+}
+
+void Feedback::show_retry_dialog(RetryRequest::Action action) {
+    auto* request = new RetryRequest(std::move(action), this);
+    QJSEngine::setObjectOwnership(request, QJSEngine::CppOwnership);
+    emit retryDialogRequested(request);
+}

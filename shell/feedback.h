@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// One opened retry dialog ("Datei gesperrt") and the action of its user. The action receives this
+// request and decides itself whether the dialog closes first (close()) or stays open.
+class RetryRequest : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened through Feedback::show_retry_dialog.")
+
+public:
+    using Action = std::function<void(RetryRequest*)>;
+    RetryRequest(Action action, QObject* parent);
+
+    Q_INVOKABLE void retry();   // "Erneut versuchen"
+    Q_INVOKABLE void close();   // closes the dialog
+    Q_INVOKABLE void release(); // the dialog is gone: the request goes too
+
+signals:
+    void closeRequested();
+
+private:
+    Action action_;
+};
+
+// What C++ shows the user: snackbars, the missing-field alert and alerts of its look, the retry
+// dialog. FeedbackHost.qml (part of AppShell) opens a new dialog for every request.
+class Feedback : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static Feedback* instance();
+    static Feedback* create(QQmlEngine*, QJSEngine*);
+
+    Q_INVOKABLE void show_snackbar(const QString& text);
+    // A modal alert with one "OK" that ignores Escape and clicks outside it.
+    Q_INVOKABLE void show_alert(const QString& title, const QString& text);
+    Q_INVOKABLE void show_missing_field_alert(const QString& text); // titled "Fehlende Daten"
+    void show_retry_dialog(RetryRequest::Action action);
+    // A failed access to a shared file: when the lock could not be had, the retry dialog, whose
+    // "Erneut versuchen" closes it and runs `retry` if `owner` still exists; otherwise the alert
+    // "Fehler" with `message`.
+    void showStorageFailure(QObject* owner, bool lockFailed, const QString& message,
+                            std::function<void()> retry);
+
+signals:
+    void snackbarRequested(const QString& text);
+    void alertRequested(const QString& title, const QString& text);
+    void retryDialogRequested(RetryRequest* request);
+
+private:
+    Feedback() = default;
+};

@@ -1,0 +1,9 @@
+#include "shell/resizable_screen.h"
+
+#include "shell/shared_screen_manager.h"
+
+void ResizableScreen::on_enter() {
+    Screen::on_enter();
+    SharedScreenManager* manager = SharedScreenManager::instance();
+    manager->window_size_rule().apply(manager->window());
+}

@@ -1,0 +1,74 @@
+#include "storage/locked_file.h"
+
+#include "storage/rollback_journal.h"
+#include "storage/storage_error.h"
+
+namespace storage {
+
+namespace {
+
+QIODevice::OpenMode openModeFor(LockedFile::Mode mode) {
+    // Unbuffered: every write goes straight to the file while the lock is held.
+    switch (mode) {
+    case LockedFile::Mode::Read:
+        return QIODevice::ReadOnly | QIODevice::Unbuffered;
+    case LockedFile::Mode::Write:
+        return QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered;
+    case LockedFile::Mode::Append:
+        return QIODevice::ReadWrite | QIODevice::Unbuffered;
+    }
+    return QIODevice::ReadOnly;
+}
+
+} // namespace
+
+LockedFile::LockedFile(const QString& path, Mode mode, std::chrono::milliseconds lockTimeout)
+    : m_file(path) {
+    open(openModeFor(mode), lockTimeout);
+    if (!journal::exists(path))
+        return;
+    // An interrupted rewrite left its journal: put the old content back before anyone reads.
+    // That needs write access, so a reader reopens the file for writing.
+    if (mode == Mode::Read) {
+        unlockAndClose();
+        open(openModeFor(Mode::Write), lockTimeout);
+    }
+    journal::restoreIfPresent(m_file);
+}
+
+LockedFile::~LockedFile() {
+    unlockAndClose();
+}
+
+void LockedFile::open(QIODevice::OpenMode mode, std::chrono::milliseconds lockTimeout) {
+    if (!m_file.open(mode)) {
+        const bool missing = !m_file.exists();
+        throw StorageError(missing ? StorageError::Kind::Missing : StorageError::Kind::Io,
+                           m_file.fileName(), missing ? QString() : m_file.errorString());
+    }
+    m_lock = platform::FileLock::acquire(m_file.handle(), lockTimeout);
+    if (!m_lock) {
+        m_file.close();
+        throw StorageError(StorageError::Kind::LockFailed, m_file.fileName());
+    }
+}
+
+void LockedFile::unlockAndClose() {
+    if (m_lock) {
+        m_lock->release();
+        m_lock.reset();
+    }
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+QByteArray LockedFile::readAll() {
+    if (!m_file.seek(0))
+        throw StorageError(StorageError::Kind::Io, m_file.fileName(), m_file.errorString());
+    QByteArray bytes = m_file.readAll();
+    if (m_file.error() != QFileDevice::NoError)
+        throw StorageError(StorageError::Kind::Io, m_file.fileName(), m_file.errorString());
+    return bytes;
+}
+
+} // namespace storage

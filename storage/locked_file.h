@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/file_lock.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <chrono>
+#include <optional>
+
+namespace storage {
+
+// A shared CSV file opened and exclusively locked for one access, with any journal left by an
+// interrupted rewrite already restored. The lock is released before the file is closed.
+class LockedFile {
+public:
+    enum class Mode { Read, Write, Append };
+
+    // Throws StorageError: Missing (Read/Write on a missing file), LockFailed, Io.
+    LockedFile(const QString& path, Mode mode, std::chrono::milliseconds lockTimeout);
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    QFile& file() { return m_file; }
+    QByteArray readAll();
+
+private:
+    void open(QIODevice::OpenMode mode, std::chrono::milliseconds lockTimeout);
+    void unlockAndClose();
+
+    QFile m_file;
+    std::optional<platform::FileLock> m_lock;
+};
+
+} // namespace storage

@@ -1,0 +1,88 @@
+#include "storage/shared_csv_file.h"
+
+#include "storage/locked_file.h"
+#include "storage/rollback_journal.h"
+#include "storage/storage_error.h"
+
+using storage::LockedFile;
+
+namespace {
+
+csv::Table tableFromBytes(const QByteArray& bytes, const QString& path) {
+    QList<csv::Row> rows;
+    try {
+        rows = csv::parse(bytes);
+    } catch (const StorageError& error) {
+        throw error.withPath(path);
+    }
+    if (rows.isEmpty() || rows.first().isEmpty())
+        throw StorageError(StorageError::Kind::NoHeader, path);
+    csv::Table table;
+    table.header = rows.takeFirst();
+    table.rows = std::move(rows);
+    return table;
+}
+
+} // namespace
+
+SharedCsvFile::SharedCsvFile(QString path, csv::Row headerForNewFile,
+                             std::chrono::milliseconds lockTimeout)
+    : m_path(std::move(path))
+    , m_headerForNewFile(std::move(headerForNewFile))
+    , m_lockTimeout(lockTimeout) {}
+
+csv::Table SharedCsvFile::read() const {
+    LockedFile locked(m_path, LockedFile::Mode::Read, m_lockTimeout);
+    return tableFromBytes(locked.readAll(), m_path);
+}
+
+void SharedCsvFile::append(const csv::Row& row) const {
+    LockedFile locked(m_path, LockedFile::Mode::Append, m_lockTimeout);
+    QFile& file = locked.file();
+    const qint64 size = file.size();
+    QByteArray out;
+    if (size == 0) {
+        // A new file gets its header row, or every reader would take this row for the header.
+        out = csv::serializeRow(m_headerForNewFile);
+    } else {
+        char last = 0;
+        if (!file.seek(size - 1) || !file.getChar(&last))
+            throw StorageError(StorageError::Kind::Io, m_path, file.errorString());
+        if (last != '\n' && last != '\r')
+            out = "\r\n"; // otherwise the row would continue the unterminated last line
+    }
+    out += csv::serializeRow(row);
+    if (!file.seek(size) || file.write(out) != out.size()) {
+        const QString reason = file.errorString();
+        file.resize(size); // no half row stays behind
+        throw StorageError(StorageError::Kind::Io, m_path,
+                           QStringLiteral("Schreiben fehlgeschlagen: ") + reason);
+    }
+}
+
+bool SharedCsvFile::rewrite(const std::function<bool(csv::Table&)>& change) const {
+    LockedFile locked(m_path, LockedFile::Mode::Write, m_lockTimeout);
+    const QByteArray oldBytes = locked.readAll();
+    csv::Table table = tableFromBytes(oldBytes, m_path);
+    if (!change(table))
+        return false;
+    const QByteArray newBytes = csv::serialize(table);
+    if (newBytes == oldBytes)
+        return true;
+
+    storage::journal::save(m_path, oldBytes);
+    try {
+        storage::journal::replaceContent(locked.file(), newBytes);
+    } catch (const StorageError&) {
+        // Put the old bytes back now; if even that fails the journal restores them at the next
+        // access.
+        try {
+            storage::journal::replaceContent(locked.file(), oldBytes);
+            storage::journal::discard(m_path);
+        } catch (const StorageError&) {
+        }
+        throw;
+    }
+    storage::journal::discard(m_path);
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A failure of one access to a shared CSV file. Thrown by the storage layer, caught at the UI
+// edge (the retry dialog for LockFailed, message() for the others). Whenever one is thrown the
+// file holds what it held before the access.
+class StorageError : public std::runtime_error {
+public:
+    enum class Kind { LockFailed, Missing, NotUtf8, NoHeader, MissingColumn, Io };
+
+    // `detail` is what the kind alone does not say: the missing column's name for MissingColumn,
+    // the system's error text for Io; empty otherwise.
+    StorageError(Kind kind, QString path, QString detail = {});
+
+    Kind kind() const { return m_kind; }
+    QString path() const { return m_path; }
+    QString detail() const { return m_detail; }
+    // The same error reported for another path (the codec does not know which file it parses).
+    StorageError withPath(const QString& path) const { return {m_kind, path, m_detail}; }
+
+    // The one German sentence that tells the user what went wrong with which file.
+    QString message() const;
+
+private:
+    Kind m_kind;
+    QString m_path;
+    QString m_detail;
+};

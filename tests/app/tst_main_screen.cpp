@@ -1,0 +1,95 @@
+// The overview's entry: the diagnostic line, one background synchronisation thread per process
+// however often the overview is entered, and a reload of the record database on every entry.
+#include "app/working_screens.h"
+#include "records/main_screen.h"
+#include "shell/busy.h"
+#include "shell/shared_screen_manager.h"
+#include "tests/records/records_fixture.h"
+
+#include <QTest>
+#include <cstdio>
+#include <unistd.h>
+
+using records_test::kHeaderLine;
+
+namespace {
+
+// Collects what the program writes to standard output while it lives.
+class StdoutCapture {
+public:
+    StdoutCapture() {
+        std::fflush(stdout);
+        m_saved = dup(STDOUT_FILENO);
+        m_file = std::tmpfile();
+        dup2(fileno(m_file), STDOUT_FILENO);
+    }
+    ~StdoutCapture() {
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+        std::fclose(m_file);
+    }
+    QStringList lines() const {
+        std::fflush(stdout);
+        QByteArray bytes;
+        std::rewind(m_file);
+        char buffer[4096];
+        while (const size_t count = std::fread(buffer, 1, sizeof buffer, m_file))
+            bytes.append(buffer, static_cast<qsizetype>(count));
+        return QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    int m_saved = -1;
+    std::FILE* m_file = nullptr;
+};
+
+bool idle() {
+    return !Busy::instance()->active();
+}
+
+} // namespace
+
+class TestMainScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyEntryReloadsAndOnlyTheFirstStartsTheThread() {
+        records_test::WorkingFolder folder(kHeaderLine +
+                                           "u-0;Herr;Max;Weber;Weg;1;Velmarode;00000\r\n");
+        SharedScreenManager* manager = SharedScreenManager::instance();
+        manager->reset();
+        StdoutCapture output;
+
+        auto* screen = static_cast<MainScreen*>(working_screens::create_main_screen());
+        manager->add_screen(screen); // the first screen is current at once, so entered
+        manager->add_screen(new Screen(QStringLiteral("statistik_screen"), QUrl()));
+        QTRY_VERIFY(idle());
+        QCOMPARE(screen->rv()->count(), 1);
+        QCOMPARE(output.lines().count(QStringLiteral("Entering MainScreen")), 1);
+        QCOMPARE(output.lines().count(QStringLiteral("Starte Thread...")), 1);
+        QCOMPARE(output.lines().count(QStringLiteral("Thread gestartet.")), 1);
+        // Built and entered: the database is read twice.
+        QCOMPARE(output.lines().filter(QStringLiteral("CSV Headers: ")).size(), 2);
+
+        for (int entry = 2; entry <= 3; ++entry) {
+            folder.write("datenbank.csv", folder.read("datenbank.csv") +
+                                              QByteArray("u-%1;Frau;Eva;Ring;Weg;1;Kassel;1\r\n")
+                                                  .replace("%1", QByteArray::number(entry)));
+            manager->setCurrent(QStringLiteral("statistik_screen"));
+            manager->setCurrent(QStringLiteral("main_screen"));
+            QTRY_VERIFY(idle());
+            QCOMPARE(screen->rv()->count(), entry);
+        }
+        const QStringList lines = output.lines();
+        QCOMPARE(lines.count(QStringLiteral("Entering MainScreen")), 3);
+        QCOMPARE(lines.count(QStringLiteral("Starte Thread...")), 1);
+        QCOMPARE(
+            lines.count(QStringLiteral("Update-Thread läuft bereits, kein Neustart erforderlich.")),
+            2);
+        manager->reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMainScreen)
+#include "tst_main_screen.moc"

@@ -1,0 +1,148 @@
+#include "tests/qrcodes/certui/cert_fixture.h"
+
+#include "platform/desktop.h"
+#include "platform/file_lock.h"
+#include "qrcodes/certificate_dialogs.h"
+#include "qrcodes/pdf_options.h"
+#include "qrcodes/statistik_screen.h"
+#include "shell/shared_screen_manager.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+void copy_tree(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QFile::copy(source, target);
+    }
+}
+
+} // namespace
+
+CertFixture::CertFixture(QObject* parent)
+    : QObject(parent) {}
+
+CertFixture::~CertFixture() {
+    releaseLock();
+    platform::set_address_opener({});
+}
+
+void CertFixture::installResources() const {
+    const QString source = qEnvironmentVariable("DZ_SOURCE_DIR") + "/res/";
+    copy_tree(source + "templates", "res/templates");
+    copy_tree(source + "fonts", "res/fonts");
+}
+
+void CertFixture::removeTemplate(const QString& fileName) const {
+    QFile::remove("res/templates/" + fileName);
+}
+
+void CertFixture::writeTemplate(const QString& fileName, const QString& text) const {
+    QFile file("res/templates/" + fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+}
+
+void CertFixture::setOutputFolder(const QString& folder) const {
+    CertificateDialogs::instance()->set_output_folder(folder.isEmpty() ? output_.path() : folder);
+}
+
+void CertFixture::clearOutputFolder() const {
+    const QDir folder(output_.path());
+    for (const QString& name : folder.entryList(QDir::Files))
+        QFile::remove(folder.filePath(name));
+}
+
+bool CertFixture::fileExists(const QString& path) const {
+    return QFile::exists(path);
+}
+
+QString CertFixture::fileDigest(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+}
+
+QObject* CertFixture::showStatistikScreen() const {
+    auto* screen = new StatistikScreen();
+    SharedScreenManager::instance()->add_screen(screen);
+    SharedScreenManager::instance()->setCurrent(screen->name());
+    return screen;
+}
+
+void CertFixture::generatePdf(const QVariantMap& record, const QStringList& qrUuids) const {
+    QHash<QString, QString> fields;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        fields.insert(it.key(), it.value().toString());
+    CertificateDialogs::instance()->generate_pdf(fields, qrUuids);
+}
+
+QString CertFixture::issuerOf(PdfOptions* options) const {
+    return options ? options->values().firstname + "|" + options->values().lastname : QString();
+}
+
+QString CertFixture::dateOf(PdfOptions* options) const {
+    return options ? options->values().today.toString(Qt::ISODate) : QString();
+}
+
+QStringList CertFixture::uuidsOf(PdfOptions* options) const {
+    return options ? options->values().qrUuids : QStringList();
+}
+
+QString CertFixture::recordValueOf(PdfOptions* options, const QString& key) const {
+    return options ? options->values().record.value(key) : QString();
+}
+
+void CertFixture::recordDesktop(bool handled) {
+    addresses_.clear();
+    platform::set_address_opener([this, handled](const QString& address) {
+        addresses_ << address;
+        return handled;
+    });
+}
+
+QVariantList CertFixture::openPopups(QQuickItem* anyItem) const {
+    QVariantList popups;
+    QQuickWindow* window = anyItem ? anyItem->window() : nullptr;
+    if (!window)
+        return popups;
+    // A popup's visual item lies on the window's overlay; the popup itself is its QObject parent.
+    for (QQuickItem* layer : window->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem* item : layer->childItems()) {
+            QObject* popup = item->parent();
+            if (popup && popup->inherits("QQuickPopup") && popup->property("visible").toBool())
+                popups << QVariant::fromValue(popup);
+        }
+    }
+    return popups;
+}
+
+bool CertFixture::holdLock(const QString& name) {
+    releaseLock();
+    lockedFile_ = std::make_unique<QFile>(name);
+    if (!lockedFile_->open(QIODevice::ReadWrite))
+        return false;
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(lockedFile_->handle());
+    if (!lock)
+        return false;
+    lock_ = std::make_unique<platform::FileLock>(std::move(*lock));
+    return true;
+}
+
+void CertFixture::releaseLock() {
+    lock_.reset();
+    lockedFile_.reset();
+}

@@ -1,0 +1,164 @@
+import QtQuick
+import QtTest
+import Dashboard.Shell
+import Dashboard.App
+import Dashboard.QrCodes
+import DashboardTest
+import "../../../app/qml"
+
+// The detail screen as the user meets it: reached with a record, shown, edited and saved, and a
+// QR code created with the top bar's button.
+AppTestCase {
+    id: testCase
+    name: "DetailView"
+
+    readonly property string owner: "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"
+    readonly property string header: "UUID;Anrede;Vorname;Nachname;Strasse;Hausnummer;Ort;Postleitzahl\r\n"
+    readonly property string registerHeader: "UUID;OwnerUUID;CreatedAt;UseDate;Status\r\n"
+
+    function record() {
+        return [["UUID", owner], ["Anrede", "Frau"], ["Vorname", "Anna"], ["Nachname", "Schmidt"],
+                ["Strasse", "Hauptstr."], ["Hausnummer", "5a"], ["Ort", "Berlin"],
+                ["Postleitzahl", "10115"]]
+    }
+
+    function showRecord() {
+        signIn()
+        wait(400) // the overview's entry follows its slide
+        tryCompare(Busy, "active", false, 10000)
+        Fixture.writeFile("datenbank.csv", header + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n")
+        Fixture.writeFile("qrcodes.csv", registerHeader
+                          + "11111111-2222-4333-8444-555555555551;" + owner
+                          + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n"
+                          + "11111111-2222-4333-8444-555555555552;bbbbbbbb-bbbb-4ccc-8ddd-eeeeeeeeeeee"
+                          + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n")
+        const screen = SharedScreenManager.get_screen("datensatz_screen")
+        screen.update_details(record())
+        SharedScreenManager.current = "datensatz_screen"
+        tryCompare(Busy, "active", false, 10000)
+        wait(400)
+        return shell.screenHost.views["datensatz_screen"]
+    }
+
+    // Presses a top bar button and lets the grid lay out what it shows now.
+    function press(view, name) {
+        mousePress(find(view, name))
+        mouseRelease(find(view, name))
+        waitForRendering(view)
+    }
+
+    function find(view, name) {
+        const found = findChild(view, name)
+        verify(found, name)
+        return found
+    }
+
+    function test_shows_the_record_and_its_codes() {
+        const view = showRecord()
+        compare(find(view, "valueLabel0").text, "Frau")
+        compare(find(view, "valueLabel6").text, "10115")
+        compare(findChild(view, "valueLabel7"), null)
+        const list = find(view, "qr_rv")
+        compare(list.count, 1)
+        const card = list.itemAtIndex(0)
+        compare(find(card, "uuidLabel").text, "11111111-2222-4333-8444-555555555551")
+        compare(find(card, "qrImage").width, 100)
+        compare(find(card, "qrImage").height, 100)
+        compare(card.height, 120)
+        for (const [name, text] of [["back_button", "zur Übersicht"], ["edit_data_button", "Datensatz bearbeiten"],
+                                    ["generate_pdf_button", "PDF erstellen"], ["create_qr_button", "QR-Code erstellen"],
+                                    ["refresh_qr_button", "QR-Code aktualisieren"]]) {
+            compare(find(view, name).text, text)
+            compare(find(view, name).height, 40)
+        }
+    }
+
+    function test_edit_and_save_on_press() {
+        const view = showRecord()
+        press(view, "edit_data_button")
+        const ort = find(view, "valueField5")
+        compare(ort.text, "Berlin")
+        mouseClick(ort)
+        verify(ort.activeFocus, "Ort field focus")
+        ort.selectAll()
+        typeText("Hamburg")
+        compare(ort.text, "Hamburg")
+        mousePress(find(view, "saveButton"))
+        tryCompare(Busy, "active", false, 10000)
+        mouseRelease(find(view, "saveButton"))
+        tryCompare(find(view, "valueLabel5"), "text", "Hamburg")
+        compare(Fixture.readFile("datenbank.csv"),
+                header + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Hamburg;10115\r\n")
+    }
+
+    function test_cancel_drops_what_was_typed() {
+        const view = showRecord()
+        press(view, "edit_data_button")
+        const ort = find(view, "valueField5")
+        mouseClick(ort)
+        ort.selectAll()
+        typeText("Hamburg")
+        mousePress(find(view, "cancelEditButton"))
+        tryCompare(find(view, "valueLabel5"), "text", "Berlin")
+        compare(Fixture.readFile("datenbank.csv"),
+                header + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n")
+    }
+
+    function test_create_button_lists_the_new_code() {
+        const view = showRecord()
+        const list = find(view, "qr_rv")
+        mousePress(find(view, "create_qr_button"))
+        tryCompare(Busy, "active", false, 10000)
+        tryCompare(list, "count", 2)
+        const rows = Fixture.readFile("qrcodes.csv").split("\r\n")
+        compare(rows.length, 5) // header, two codes, the new one, and the empty rest after the last line end
+        const cells = rows[3].split(";")
+        compare(cells[1], owner)
+        compare(find(list.itemAtIndex(1), "uuidLabel").text, cells[0])
+        verify(find(list.itemAtIndex(1), "qrImage").visible)
+    }
+
+    function test_tick_belongs_to_the_code() {
+        const view = showRecord()
+        const list = find(view, "qr_rv")
+        const screen = SharedScreenManager.get_screen("datensatz_screen")
+        mouseClick(find(list.itemAtIndex(0), "tickBox"))
+        verify(screen.qr_rv.is_selected(0))
+        // A code created meanwhile leaves the tick where it was.
+        mousePress(find(view, "create_qr_button"))
+        tryCompare(list, "count", 2)
+        verify(screen.qr_rv.is_selected(0))
+        verify(!screen.qr_rv.is_selected(1))
+        verify(find(list.itemAtIndex(0), "tickBox").checked)
+        verify(!find(list.itemAtIndex(1), "tickBox").checked)
+    }
+
+    function test_double_click_in_the_overview_opens_the_record() {
+        Fixture.writeFile("datenbank.csv", header
+                          + "bbbbbbbb-bbbb-4ccc-8ddd-eeeeeeeeeeee;Herr;Max;Muster;Weg;1;Köln;50667\r\n"
+                          + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n")
+        Fixture.writeFile("qrcodes.csv", registerHeader + "11111111-2222-4333-8444-555555555551;" + owner
+                          + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n")
+        signIn()
+        wait(400) // the overview's entry, which loads the records, follows its slide
+        tryCompare(Busy, "active", false, 10000)
+        const records = findChild(shell.screenHost.views["main_screen"], "recordList")
+        tryCompare(records, "count", 2)
+        waitForRendering(records)
+        mouseDoubleClickSequence(records.itemAtIndex(1))
+        tryCompare(SharedScreenManager, "current", "datensatz_screen", 5000)
+        tryCompare(Busy, "active", false, 10000)
+        const view = shell.screenHost.views["datensatz_screen"]
+        compare(find(view, "valueLabel1").text, "Anna")
+        compare(find(view, "valueLabel5").text, "Berlin")
+        tryCompare(find(view, "qr_rv"), "count", 1)
+    }
+
+    function test_back_returns_to_the_overview() {
+        const view = showRecord()
+        mousePress(find(view, "back_button"))
+        compare(SharedScreenManager.current, "main_screen")
+        compare(SharedScreenManager.transition, "left")
+        mouseRelease(find(view, "back_button"))
+    }
+}

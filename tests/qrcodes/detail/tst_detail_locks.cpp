@@ -1,0 +1,118 @@
+#include "detail_workspace.h"
+#include "support/fake_service.h"
+
+#include "platform/file_lock.h"
+#include "qrcodes/datensatz_screen.h"
+#include "shell/feedback.h"
+#include "storage/csv_codec.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kOwner = QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
+const QString kToken = QStringLiteral("sitzung-123");
+
+// Holds the exclusive lock of a shared file, as another workstation would.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path)
+        : m_fd(::open(path.toLocal8Bit().constData(), O_RDWR)) {
+        m_lock = platform::FileLock::acquire(m_fd, std::chrono::milliseconds(0));
+    }
+    ~HeldLock() {
+        m_lock.reset();
+        ::close(m_fd);
+    }
+    bool held() const { return m_lock.has_value(); }
+    void release() { m_lock.reset(); }
+
+private:
+    int m_fd;
+    std::optional<platform::FileLock> m_lock;
+};
+
+} // namespace
+
+// The detail screen while another workstation holds a shared file locked (each lock wait lasts
+// the full waiting time, so these tests take a while).
+class TestDetailLocks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_service = std::make_unique<fake::FakeService>();
+        m_service->addToken(kToken);
+        m_workspace = std::make_unique<DetailWorkspace>(m_service->url());
+        m_workspace->write("token.txt", kToken.toUtf8());
+        m_workspace->write(DetailWorkspace::kRegister, DetailWorkspace::kRegisterHeader);
+        m_workspace->write(DetailWorkspace::kDatabase,
+                           DetailWorkspace::kDatabaseHeader + kOwner.toUtf8() +
+                               ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n");
+        m_screen = std::make_unique<DatensatzScreen>();
+        m_screen->update_details(records::FieldList{{"UUID", kOwner}, {"Ort", "Berlin"}});
+        QVERIFY(wait_until_idle());
+    }
+    void cleanup() {
+        m_screen.reset();
+        m_workspace.reset();
+        m_service.reset();
+    }
+
+    // The code exists at the service once the request succeeded: it must reach the register.
+    void createdCodeIsAppendedOnceAfterTheLockFailure() {
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
+        HeldLock lock(m_workspace->path(DetailWorkspace::kRegister));
+        QVERIFY(lock.held());
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle(60000));
+        // The append and the reload after it both found the register locked.
+        QCOMPARE(retries.size(), 2);
+        QCOMPARE(m_service->codeCount(), 1);
+        QCOMPARE(csv::parse(m_workspace->read(DetailWorkspace::kRegister)).size(), 1);
+        QCOMPARE(m_screen->qr_rv()->pending_rows().size(), 1);
+
+        lock.release();
+        auto* request = retries.last().at(0).value<RetryRequest*>();
+        request->retry(); // "Erneut versuchen"
+        QVERIFY(wait_until_idle());
+        request->retry(); // pressed again: the dialog stays open and only reloads
+        QVERIFY(wait_until_idle());
+
+        const auto rows = csv::parse(m_workspace->read(DetailWorkspace::kRegister));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1).at(1), kOwner);
+        QVERIFY(m_service->code(rows.at(1).at(0)).has_value());
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
+        QVERIFY(m_screen->qr_rv()->pending_rows().isEmpty());
+        QCOMPARE(retries.size(), 2);
+    }
+
+    void lockedDatabaseKeepsTheEditsOnScreenAndTheFileUnchanged() {
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
+        const QByteArray before = m_workspace->read(DetailWorkspace::kDatabase);
+        HeldLock lock(m_workspace->path(DetailWorkspace::kDatabase));
+        QVERIFY(lock.held());
+        m_screen->edit_data();
+        m_screen->set_edit_text(0, "Hamburg");
+        m_screen->save_details();
+        QVERIFY(wait_until_idle(60000));
+
+        QCOMPARE(retries.size(), 1);
+        QVERIFY(m_screen->edit_mode());
+        QCOMPARE(m_screen->details_dict()->at(1).second, QString("Hamburg"));
+        QCOMPARE(m_workspace->read(DetailWorkspace::kDatabase), before);
+    }
+
+private:
+    std::unique_ptr<fake::FakeService> m_service;
+    std::unique_ptr<DetailWorkspace> m_workspace;
+    std::unique_ptr<DatensatzScreen> m_screen;
+};
+
+QTEST_MAIN(TestDetailLocks)
+#include "tst_detail_locks.moc"

@@ -1,0 +1,5 @@
+#include "support/quick_test_setup.h"
+
+#include <QtQuickTest/quicktest.h>
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_detail_view, QuickTestSetup)

@@ -1,0 +1,209 @@
+#include "detail_workspace.h"
+#include "support/fake_service.h"
+
+#include "qrcodes/datensatz_screen.h"
+#include "shell/feedback.h"
+#include "storage/csv_codec.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+const QString kOwner = QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
+const QString kToken = QStringLiteral("sitzung-123");
+
+QList<csv::Row> register_rows(const DetailWorkspace& workspace) {
+    return csv::parse(workspace.read(DetailWorkspace::kRegister));
+}
+
+} // namespace
+
+// "QR-Code erstellen" against the fake service, with the real register.
+class TestQrCreation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_service = std::make_unique<fake::FakeService>();
+        m_service->addToken(kToken);
+        m_workspace = std::make_unique<DetailWorkspace>(m_service->url());
+        m_workspace->write("token.txt", (" " + kToken + "\r\n").toUtf8());
+        m_workspace->write(
+            DetailWorkspace::kRegister,
+            DetailWorkspace::kRegisterHeader +
+                "11111111-2222-4333-8444-555555555555;other;2024-01-01T00:00:00.000Z;"
+                "kein Aktualisierungsdatum;gültig\r\n");
+        m_screen = std::make_unique<DatensatzScreen>();
+        m_screen->update_details(records::FieldList{{"UUID", kOwner}, {"Anrede", "Frau"}});
+        QVERIFY(wait_until_idle());
+        m_alerts = std::make_unique<QSignalSpy>(Feedback::instance(), &Feedback::alertRequested);
+    }
+    void cleanup() {
+        m_alerts.reset();
+        m_screen.reset();
+        m_workspace.reset();
+        m_service.reset();
+    }
+
+    void successAppendsTheFiveCellsAndListsTheCode() {
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+
+        QCOMPARE(m_alerts->size(), 0);
+        const auto requests = m_service->requestsTo("/api/qr-codes");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).method, QByteArray("POST"));
+        QCOMPARE(requests.at(0).header("Authorization"), QByteArray("Bearer " + kToken.toUtf8()));
+        const QString qrUuid =
+            QJsonDocument::fromJson(requests.at(0).body)["data"]["QRCode"].toString();
+        QVERIFY(!QUuid::fromString(qrUuid).isNull());
+        QCOMPARE(qrUuid.size(), 36);
+
+        const auto rows = register_rows(*m_workspace);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(2), (csv::Row{qrUuid, kOwner, m_service->code(qrUuid)->createdAt,
+                                       "kein Aktualisierungsdatum", "gültig"}));
+        QVERIFY(m_workspace->read(DetailWorkspace::kRegister).endsWith("gültig\r\n"));
+
+        QRRecycleView* list = m_screen->qr_rv();
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->data(list->index(0), QRRecycleView::QrValueRole).toString(), qrUuid);
+        QCOMPARE(list->get_uuid(0), qrUuid);
+        const QStringList labels =
+            list->data(list->index(0), QRRecycleView::DetailLabelsRole).toStringList();
+        QCOMPARE(labels.size(), 3);
+        QVERIFY(labels.at(0).startsWith("Datum: "));
+        QCOMPARE(labels.mid(1), (QStringList{"kein Aktualisierungsdatum", "gültig"}));
+
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+        QCOMPARE(register_rows(*m_workspace).size(), 4);
+        QCOMPARE(list->rowCount(), 2);
+    }
+
+    void refusalsAreShownAndWriteNothing_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("201 with a complete answer")
+            << 201
+            << QByteArray(
+                   R"({"data": {"id": 1, "attributes": {"createdAt": "2024-01-01T00:00:00.000Z"}}})");
+        QTest::newRow("500") << 500 << QByteArray(R"({"error": "kaputt"})");
+    }
+    void refusalsAreShownAndWriteNothing() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        fake::Override answer;
+        answer.status = status;
+        answer.body = body;
+        m_service->overrideEndpoint(fake::Endpoint::CreateQr, answer);
+        const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
+
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+        QCOMPARE(m_alerts->size(), 1);
+        QCOMPARE(m_alerts->at(0).at(0).toString(), QString("Fehlende Daten"));
+        QCOMPARE(m_alerts->at(0).at(1).toString(),
+                 "Fehler beim Senden an die API: " + QString::fromUtf8(body));
+    }
+
+    void emptyTokenStillSendsBearerAndShowsTheRefusal() {
+        m_workspace->write("token.txt", "  \r\n");
+        const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+
+        const auto requests = m_service->requestsTo("/api/qr-codes");
+        QCOMPARE(requests.size(), 1);
+        // The service side drops the blank after "Bearer" when it parses the header.
+        QCOMPARE(requests.at(0).header("Authorization"), QByteArray("Bearer"));
+        QCOMPARE(m_alerts->size(), 1);
+        QVERIFY(m_alerts->at(0).at(1).toString().startsWith("Fehler beim Senden an die API: {"));
+        QVERIFY(m_alerts->at(0).at(1).toString().contains("UnauthorizedError"));
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+    }
+
+    void ownerOfTheWrongLengthIsRefusedBeforeSending_data() {
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("35 characters") << kOwner.left(35);
+        QTest::newRow("37 characters") << kOwner + "f";
+        QTest::newRow("empty") << QString("");
+    }
+    void ownerOfTheWrongLengthIsRefusedBeforeSending() {
+        QFETCH(QString, owner);
+        m_screen->update_details(records::FieldList{{"UUID", owner}});
+        QVERIFY(wait_until_idle());
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+        QCOMPARE(m_service->requestsTo("/api/qr-codes").size(), 0);
+        QCOMPARE(m_alerts->size(), 1);
+        QCOMPARE(m_alerts->at(0).at(0).toString(), QString("Fehlende Daten"));
+        QCOMPARE(m_alerts->at(0).at(1).toString(), QString("OwnerUUID ist ungültig oder fehlt."));
+    }
+
+    void anyThirtySixCharactersPassTheOwnerTest() {
+        const QString owner(36, QChar(u'ä'));
+        m_screen->update_details(records::FieldList{{"UUID", owner}});
+        QVERIFY(wait_until_idle());
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+        QCOMPARE(m_alerts->size(), 0);
+        QCOMPARE(register_rows(*m_workspace).last().at(1), owner);
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
+    }
+
+    void answerWithoutCreatedAtIsReportedAndNotRecorded_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no attributes") << QByteArray(R"({"data": {"id": 1}})");
+        QTest::newRow("empty createdAt")
+            << QByteArray(R"({"data": {"attributes": {"createdAt": ""}}})");
+        QTest::newRow("not JSON") << QByteArray("<html>ok</html>");
+    }
+    void answerWithoutCreatedAtIsReportedAndNotRecorded() {
+        QFETCH(QByteArray, body);
+        fake::Override answer;
+        answer.status = 200;
+        answer.body = body;
+        m_service->overrideEndpoint(fake::Endpoint::CreateQr, answer);
+        const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+        QCOMPARE(m_alerts->size(), 1);
+        QVERIFY(m_alerts->at(0).at(1).toString().contains("kein Erstellungsdatum"));
+    }
+
+    void requestWithoutAnswerIsReportedAndNotRecorded() {
+        m_workspace->writeConfig("http://127.0.0.1:1");
+        const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+        QCOMPARE(m_alerts->size(), 1);
+        QVERIFY(m_alerts->at(0).at(1).toString().startsWith("Fehler beim Senden an die API: "));
+    }
+
+    void missingRegisterIsCreatedWithItsHeader() {
+        QFile::remove(m_workspace->path(DetailWorkspace::kRegister));
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+        const auto rows = register_rows(*m_workspace);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0), (csv::Row{"UUID", "OwnerUUID", "CreatedAt", "UseDate", "Status"}));
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
+    }
+
+private:
+    std::unique_ptr<fake::FakeService> m_service;
+    std::unique_ptr<DetailWorkspace> m_workspace;
+    std::unique_ptr<DatensatzScreen> m_screen;
+    std::unique_ptr<QSignalSpy> m_alerts;
+};
+
+QTEST_MAIN(TestQrCreation)
+#include "tst_qr_creation.moc"
