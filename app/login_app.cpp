@@ -78,9 +78,9 @@ void LoginApp::login(const QString& username, const QString& password) {
     request->totalTimeout = requestTimeout_;
     BusyTask::run(
         this,
-        [request = *request] {
+        [request = *request, password] {
             platform::HttpClient client;
-            return login::interpret(client.send(request));
+            return login::interpret(client.send(request), password);
         },
         [this, username](const login::Outcome& outcome) {
             apply_login_outcome(outcome, username);

@@ -1,5 +1,7 @@
 #include "app/login_request.h"
 
+#include "platform/answer_excerpt.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -49,6 +51,8 @@ Outcome transport_failure(const platform::HttpError& error) {
         return failure(messages::kNoConnection, {"Verbindungsfehler: " + error.message});
     case platform::HttpErrorKind::Tls:
         return failure(messages::kTls, {"TLS-Fehler: " + error.message});
+    case platform::HttpErrorKind::TooLarge:
+        return failure(messages::kUndecodable, {error.message});
     case platform::HttpErrorKind::Other:
         break;
     }
@@ -57,11 +61,14 @@ Outcome transport_failure(const platform::HttpError& error) {
 
 } // namespace
 
-Outcome interpret(const platform::HttpResult& result) {
+Outcome interpret(const platform::HttpResult& result, const QString& password) {
     if (result.error)
         return transport_failure(*result.error);
     const platform::HttpResponse& response = result.response;
-    const QString bodyText = QString::fromUtf8(response.body);
+    // An echoed form body carries the password percent-encoded.
+    const QString bodyText = platform::answer_excerpt(
+        QString::fromUtf8(response.body),
+        {password, QString::fromLatin1(QUrl::toPercentEncoding(password))});
     if (response.status != 200)
         return failure(
             messages::kRefused,

@@ -59,6 +59,8 @@ struct Outcome {
     QStringList diagnostics;
 };
 
-Outcome interpret(const platform::HttpResult& result);
+// Answer bodies in the diagnostic lines are cut and have the password replaced (see
+// platform::answer_excerpt).
+Outcome interpret(const platform::HttpResult& result, const QString& password);
 
 } // namespace login

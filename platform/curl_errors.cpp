@@ -37,4 +37,17 @@ HttpErrorKind classify_curl_error(CURLcode code) {
     }
 }
 
+bool is_unreachable(CURLcode code) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_PROXY:
+        return true;
+    default:
+        return classify_curl_error(code) == HttpErrorKind::Tls;
+    }
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "qrcodes/qr_creation.h"
 
 #include "config/config_file.h"
+#include "platform/answer_excerpt.h"
 #include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
 #include "qrcodes/core/qr_register.h"
@@ -33,7 +34,7 @@ CreationOutcome create_and_record(const QString& token, const QString& qrUuid,
         platform::print_diagnostic(QStringLiteral("Fehler: ") + result.error->message);
         return {Kind::NoAnswer, describe_transfer_error(*result.error), {}};
     }
-    const QString body = QString::fromUtf8(result.body);
+    const QString body = platform::answer_excerpt(QString::fromUtf8(result.body), {token});
     if (result.status != 200) {
         platform::print_diagnostic(QStringLiteral("Fehler: ") + body);
         return {Kind::Refused, body, {}};

@@ -16,6 +16,8 @@ QString describe_transfer_error(const platform::HttpError& error) {
     case platform::HttpErrorKind::Tls:
         text = QStringLiteral("die sichere Verbindung zum Server ist fehlgeschlagen");
         break;
+    case platform::HttpErrorKind::TooLarge:
+        return error.message; // "Antwort zu groß" says it all
     case platform::HttpErrorKind::Other:
         text = QStringLiteral("die Anfrage ist fehlgeschlagen");
         break;

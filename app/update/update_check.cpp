@@ -35,15 +35,16 @@ bool sorts_after(const QString& latest, const QString& installed) {
 
 std::optional<QString> check_for_updates(platform::HttpClient& client, const QString& baseUrl,
                                          const std::optional<QString>& installedVersion,
-                                         const platform::DiagnosticSink& say) {
+                                         const platform::DiagnosticSink& say,
+                                         std::chrono::milliseconds bound) {
     if (!installedVersion)
         return std::nullopt;
 
     platform::HttpRequest request;
     request.url = baseUrl + QLatin1String(kLatestReleasePath);
-    request.proxy = QString(); // the release server is always reached directly
-    request.connectTimeout = kCheckTimeout;
-    request.totalTimeout = kCheckTimeout;
+    request.systemProxy = true;
+    request.connectTimeout = bound;
+    request.totalTimeout = bound;
 
     const platform::HttpResult result = client.send(request);
     const QString failure = QStringLiteral("Fehler beim Überprüfen auf Updates: ");

@@ -28,6 +28,7 @@ QString describe(const platform::HttpError& error) {
         return QStringLiteral("Verbindungsfehler: ") + error.message;
     case platform::HttpErrorKind::Tls:
         return QStringLiteral("TLS-Fehler: ") + error.message;
+    case platform::HttpErrorKind::TooLarge:
     case platform::HttpErrorKind::Other:
         break;
     }
@@ -99,6 +100,7 @@ StatusQueryResult query_status(platform::HttpClient& client, const QString& apiU
     const platform::HttpResult answer = client.send(request);
     if (answer.error) {
         result.requestError = describe(*answer.error);
+        result.unreachable = answer.error->unreachable;
         return result;
     }
     const long status = answer.response.status;

@@ -36,6 +36,7 @@ CreationResult create_qr_code_request(platform::HttpClient& client, const QStrin
 struct StatusQueryResult {
     // No answer, a status from 400 to 599, or a body that is not JSON: an error of this row.
     std::optional<QString> requestError;
+    bool unreachable = false; // the request error is that no connection could be made
     // data.attributes.Status (text) and updatedAt (text, required when the status is the used
     // one; "" otherwise when absent).
     std::optional<StatusAnswer> answer;

@@ -6,17 +6,28 @@ namespace qrcodes {
 
 StatusSweep query_every_status(const QString& apiUrl, const platform::Proxies& proxies,
                                const QString& token, const QList<RegisterRow>& rows,
-                               const RowErrorSink& onRowError) {
+                               const RowErrorSink& onRowError,
+                               std::chrono::milliseconds perRequestTimeout) {
     platform::HttpClient client;
     StatusSweep sweep;
+    // Once the service could not be reached, every further row would wait just as long for the
+    // same outcome: those rows get the same error without being asked.
+    std::optional<QString> unreachable;
     for (const RegisterRow& row : rows) {
         const auto code = row.constFind(QStringLiteral("UUID"));
         if (code == row.constEnd()) {
             sweep.missingUuidColumn = true;
             return sweep;
         }
-        const StatusQueryResult result = query_status(client, apiUrl, proxies, token, *code);
+        if (unreachable) {
+            onRowError(*code, *unreachable);
+            continue;
+        }
+        const StatusQueryResult result =
+            query_status(client, apiUrl, proxies, token, *code, perRequestTimeout);
         if (result.requestError) {
+            if (result.unreachable)
+                unreachable = result.requestError;
             onRowError(*code, *result.requestError);
         } else if (result.outerFailure) {
             sweep.outerFailure = result.outerFailure;

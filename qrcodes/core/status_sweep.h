@@ -23,9 +23,12 @@ using RowErrorSink = std::function<void(const QString& code, const QString& erro
 
 // Asks the status of every register row's code in register order, over one connection. A row
 // whose request fails is handed to `onRowError` and left out; the sweep goes on with the next.
-// The background sync and the manual refresh share it.
-StatusSweep query_every_status(const QString& apiUrl, const platform::Proxies& proxies,
-                               const QString& token, const QList<RegisterRow>& rows,
-                               const RowErrorSink& onRowError);
+// After a request that found no connection at all (time-out, refused, TLS), the remaining rows
+// are handed to `onRowError` with that same error without asking again: one wait, not one per
+// code. The background sync and the manual refresh share it.
+StatusSweep
+query_every_status(const QString& apiUrl, const platform::Proxies& proxies, const QString& token,
+                   const QList<RegisterRow>& rows, const RowErrorSink& onRowError,
+                   std::chrono::milliseconds perRequestTimeout = platform::timeouts::kRequest);
 
 } // namespace qrcodes

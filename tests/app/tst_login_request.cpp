@@ -81,12 +81,27 @@ private slots:
         platform::HttpResult result;
         result.response.status = 200;
         result.response.body = R"({"jwt":"secret-token","user":{"firstname":"A","lastname":7}})";
-        const login::Outcome outcome = login::interpret(result);
+        const login::Outcome outcome = login::interpret(result, "pw");
         QVERIFY(outcome.session);
         QCOMPARE(outcome.session->token, QString("secret-token"));
         QCOMPARE(outcome.session->firstname, QString("A"));
         QCOMPARE(outcome.session->lastname, QString()); // not a text
         QVERIFY(outcome.diagnostics.isEmpty());
+    }
+
+    void refusalBodyIsCutAndHidesThePassword() {
+        // An error page that echoes the form: the password in plain and percent-encoded form.
+        platform::HttpResult result;
+        result.response.status = 400;
+        result.response.body =
+            "identifier=anna&password=g%C3%A9heim%2B1 / g\xc3\xa9heim+1 " + QByteArray(3000, '.');
+        const login::Outcome outcome =
+            login::interpret(result, QString::fromUtf8("g\xc3\xa9heim+1"));
+        QVERIFY(!outcome.session);
+        QCOMPARE(outcome.diagnostics.size(), 2);
+        QCOMPARE(outcome.diagnostics[0], QString("Error: Received status code 400"));
+        const QString expected = "identifier=anna&password=*** / *** " + QString(3000, '.');
+        QCOMPARE(outcome.diagnostics[1], expected.left(2000));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/http_client.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +106,35 @@ private slots:
         QCOMPARE(lines_.size(), 1);
         QVERIFY(lines_.first().startsWith("Fehler beim Überprüfen auf Updates: "));
         QVERIFY(lines_.first().size() > QString("Fehler beim Überprüfen auf Updates: ").size());
+    }
+
+    void slowAnswerEndsWithinTheBound() {
+        // The headers come at once, then one byte every 0.1 s for 10 s.
+        server_.overrideEndpoint(
+            fake::Endpoint::LatestRelease,
+            fake::Override::slowBody({1, std::chrono::milliseconds{100}, 100, true}));
+        platform::HttpClient client;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(update::check_for_updates(client, server_.url(), QString("1.0"), collect(),
+                                           std::chrono::milliseconds{1000}),
+                 std::nullopt);
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(lines_.size(), 1);
+        QVERIFY(lines_.first().startsWith("Fehler beim Überprüfen auf Updates: "));
+    }
+
+    void queryUsesTheSystemProxy() {
+        fake::FakeProxy proxy(server_.url());
+        server_.setLatestTag("3.0");
+        qputenv("http_proxy", proxy.url().toUtf8());
+        platform::HttpClient client;
+        const std::optional<QString> offer =
+            update::check_for_updates(client, "http://updates.invalid", QString("1.0"), collect());
+        qunsetenv("http_proxy");
+        QCOMPARE(offer, QString("3.0"));
+        QCOMPARE(proxy.targets(), QList<QByteArray>({"http://updates.invalid/api/v1/repos/Kerbo/"
+                                                     "zalvo_dashboard_release/releases/latest"}));
     }
 
     void withoutVersionFileNothingIsOffered() {

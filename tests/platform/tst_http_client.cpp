@@ -26,7 +26,49 @@ private slots:
     void stream_abort_from_callback();
     void proxy_for_url_data();
     void proxy_for_url();
+    void endless_body_ends_at_the_size_bound();
+    void exception_in_a_receiver_ends_the_transfer();
+    void slow_trickle_counts_as_a_stall();
+    void redirect_rule_data();
+    void redirect_rule();
+    void system_proxy_from_the_environment();
 };
+
+namespace {
+
+// Sets environment variables for one scope and restores what was there before.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, QByteArray>> values) {
+        for (const auto& [name, value] : values) {
+            m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& saved : m_saved) {
+            if (saved.wasSet)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Saved> m_saved;
+};
+
+const QByteArray kLatestPath = "/api/v1/repos/Kerbo/zalvo_dashboard_release/releases/latest";
+
+} // namespace
 
 void TestHttpClient::get_returns_status_headers_and_body() {
     fake::FakeService service;
@@ -241,6 +283,150 @@ void TestHttpClient::proxy_for_url() {
     QFETCH(QString, expected);
     const Proxies proxies{"H", "S"};
     QCOMPARE(proxies.forUrl(url), expected);
+}
+
+void TestHttpClient::endless_body_ends_at_the_size_bound() {
+    fake::FakeService service;
+    service.overrideEndpoint(fake::Endpoint::FindQr,
+                             fake::Override::slowBody({64 * 1024, 0ms, -1, false}));
+    HttpClient client;
+    const HttpResult result =
+        client.send({"GET", service.url() + "/api/qr-codes/find-by-qrcode/x"});
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error->kind, HttpErrorKind::TooLarge);
+    QCOMPARE(result.error->message, QString("Antwort zu groß"));
+    QVERIFY(result.response.body.size() <= kMaxAnswerSize);
+
+    // A bound of the request's own, also when the answer announces its length.
+    service.overrideEndpoint(fake::Endpoint::FindQr,
+                             fake::Override::slowBody({1000, 0ms, 5000, true}));
+    HttpRequest request{"GET", service.url() + "/api/qr-codes/find-by-qrcode/x"};
+    request.maxBodySize = 4999;
+    QCOMPARE(client.send(request).error->kind, HttpErrorKind::TooLarge);
+    request.maxBodySize = 5000;
+    const HttpResult fits = client.send(request);
+    QVERIFY(fits.ok());
+    QCOMPARE(fits.response.body, QByteArray(5000, 'x'));
+}
+
+void TestHttpClient::exception_in_a_receiver_ends_the_transfer() {
+    fake::FakeService service;
+    service.setArchive(QByteArray(100000, 'a'));
+    HttpClient client;
+    const QString url = service.url() + "/zalvo_dashboard_release/archive/master.zip";
+    const HttpResult fromData = client.stream(
+        {"GET", url}, [](const HttpResponse&) { return true; },
+        [](QByteArrayView) -> bool { throw std::bad_alloc(); });
+    QVERIFY(!fromData.ok());
+    QCOMPARE(fromData.error->kind, HttpErrorKind::Other);
+    QCOMPARE(fromData.error->message, QString::fromUtf8(std::bad_alloc().what()));
+    const HttpResult fromHead = client.stream(
+        {"GET", url}, [](const HttpResponse&) -> bool { throw std::runtime_error("kaputt"); },
+        [](QByteArrayView) { return true; });
+    QVERIFY(!fromHead.ok());
+    QCOMPARE(fromHead.error->message, QString("kaputt"));
+    QVERIFY(client.send({"GET", url}).ok()); // the client is still usable
+}
+
+void TestHttpClient::slow_trickle_counts_as_a_stall() {
+    // One byte every 0.3 s keeps a connection busy without bringing anything worth waiting for.
+    fake::FakeService service;
+    service.overrideEndpoint(fake::Endpoint::Archive,
+                             fake::Override::slowBody({1, 300ms, 40, true}));
+    HttpClient client;
+    HttpRequest request{"GET", service.url() + "/zalvo_dashboard_release/archive/master.zip"};
+    request.totalTimeout = 0ms;
+    request.stallTimeout = 2s;
+    request.stallMinBytesPerSecond = 1024;
+    QElapsedTimer timer;
+    timer.start();
+    const HttpResult result = client.stream(
+        request, [](const HttpResponse&) { return true; }, [](QByteArrayView) { return true; });
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error->kind, HttpErrorKind::Timeout);
+    QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHttpClient::redirect_rule_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<bool>("otherOrigin");
+    QTest::addColumn<int>("redirectStatus");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("POST 307 elsewhere") << QByteArray("POST") << false << true << 307 << false;
+    QTest::newRow("POST 308 elsewhere") << QByteArray("POST") << false << true << 308 << false;
+    QTest::newRow("POST 302 elsewhere") << QByteArray("POST") << false << true << 302 << false;
+    QTest::newRow("POST 307 same origin") << QByteArray("POST") << false << false << 307 << true;
+    QTest::newRow("GET with token elsewhere") << QByteArray("GET") << true << true << 307 << false;
+    QTest::newRow("GET with token same origin")
+        << QByteArray("GET") << true << false << 302 << true;
+    QTest::newRow("plain GET elsewhere") << QByteArray("GET") << false << true << 302 << true;
+}
+
+void TestHttpClient::redirect_rule() {
+    QFETCH(QByteArray, method);
+    QFETCH(bool, withToken);
+    QFETCH(bool, otherOrigin);
+    QFETCH(int, redirectStatus);
+    QFETCH(bool, followed);
+    fake::FakeService service;
+    fake::FakeService elsewhere;
+    const QString target = (otherOrigin ? elsewhere.url() : service.url()) + "/moved";
+    service.overridePath("/start", fake::Override::redirect(redirectStatus, target.toUtf8()));
+    HttpClient client;
+    HttpRequest request{method, service.url() + "/start"};
+    if (method == "POST")
+        request.body = "identifier=anna&password=geheim";
+    if (withToken)
+        request.headers = {{"Authorization", "Bearer abc"}};
+    const HttpResult result = client.send(request);
+    QVERIFY(result.ok());
+    const QList<fake::RecordedRequest> moved =
+        (otherOrigin ? elsewhere : service).requestsTo("/moved");
+    QCOMPARE(moved.size(), followed ? 1 : 0);
+    if (followed) {
+        QCOMPARE(result.response.status, 404); // the fake does not know /moved
+        if (method == "POST" && redirectStatus == 307)
+            QCOMPARE(moved[0].body, request.body);
+    } else {
+        QCOMPARE(result.response.status, redirectStatus);
+        QCOMPARE(elsewhere.requests().size(), 0);
+    }
+}
+
+void TestHttpClient::system_proxy_from_the_environment() {
+    fake::FakeService service;
+    service.setLatestTag("2.0.0");
+    fake::FakeProxy proxy(service.url());
+    // A host that no resolver knows: only the proxy can reach it.
+    const QString url = "http://updates.invalid" + QString::fromLatin1(kLatestPath);
+    HttpClient client;
+    {
+        const ScopedEnvironment env{
+            {"http_proxy", proxy.url().toUtf8()}, {"no_proxy", {}}, {"NO_PROXY", {}}};
+        HttpRequest request{"GET", url};
+        request.systemProxy = true;
+        const HttpResult result = client.send(request);
+        QVERIFY2(result.ok(), qPrintable(result.error ? result.error->message : QString()));
+        QCOMPARE(result.response.status, 200);
+        QVERIFY(result.response.body.contains("\"tag_name\":\"2.0.0\""));
+        QCOMPARE(proxy.targets(), QList<QByteArray>({url.toUtf8()}));
+
+        // Without the system's proxy the same request goes nowhere.
+        const HttpResult direct = client.send({"GET", url});
+        QVERIFY(!direct.ok());
+        QCOMPARE(proxy.targets().size(), 1);
+    }
+    {
+        // no_proxy exempts a host: the request goes straight to the service.
+        const ScopedEnvironment env{{"http_proxy", proxy.url().toUtf8()},
+                                    {"no_proxy", "127.0.0.1"}};
+        HttpRequest request{"GET", service.url() + QString::fromLatin1(kLatestPath)};
+        request.systemProxy = true;
+        QVERIFY(client.send(request).ok());
+        QCOMPARE(proxy.targets().size(), 1);
+        QCOMPARE(service.requestsTo(kLatestPath).size(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

@@ -83,6 +83,20 @@ Override Override::before(std::function<void()> action) {
     return answer;
 }
 
+Override Override::slowBody(const Trickle& trickle) {
+    Override answer;
+    answer.trickle = trickle;
+    return answer;
+}
+
+Override Override::redirect(int status, const QByteArray& location) {
+    Override answer;
+    answer.status = status;
+    answer.body = QByteArray("{}");
+    answer.location = location;
+    return answer;
+}
+
 FakeService::FakeService(int port)
     : m_server(std::make_unique<httplib::Server>()) {
     // Immediate small writes and long-lived connections, as a real service behind a proxy.
@@ -214,10 +228,10 @@ void FakeService::route() {
                   [this](const Request& request, Response& response) {
                       handle(Endpoint::Archive, request, response, [&] { return archive(); });
                   });
-    // Anything else is recorded too, then refused.
+    // Anything else is recorded too, then refused unless a path override answers.
     const auto unknown = [this](const Request& request, Response& response) {
-        record(request);
-        write(response, error(404, "NotFoundError", "Not Found"), false);
+        handle(Endpoint::Other, request, response,
+               [] { return error(404, "NotFoundError", "Not Found"); });
     };
     m_server->Get(".*", unknown);
     m_server->Post(".*", unknown);
@@ -256,6 +270,12 @@ void FakeService::handle(Endpoint endpoint, const httplib::Request& request,
     if (change->beforeAnswer)
         change->beforeAnswer();
     pause(change->delay);
+    if (change->trickle) {
+        writeTrickle(response, *change->trickle);
+        return;
+    }
+    if (change->location)
+        response.set_header("Location", change->location->toStdString());
     Answer answer;
     if (change->status || change->body) {
         answer.status = change->status.value_or(200);
@@ -341,6 +361,36 @@ FakeService::Answer FakeService::archive() const {
     return {200, m_archive, "application/zip", m_archiveLength};
 }
 
+void FakeService::writeTrickle(httplib::Response& response, const Trickle& trickle) {
+    response.status = 200;
+    const auto provide = [this, trickle](size_t offset, httplib::DataSink& sink) {
+        if (trickle.total >= 0 && qint64(offset) >= trickle.total) {
+            sink.done();
+            return true;
+        }
+        pause(trickle.every);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return false;
+        }
+        qint64 size = trickle.pieceSize;
+        if (trickle.total >= 0)
+            size = std::min<qint64>(size, trickle.total - qint64(offset));
+        const std::string piece(size_t(size), 'x');
+        return sink.write(piece.data(), piece.size());
+    };
+    if (trickle.withLength) {
+        const qint64 length = trickle.total >= 0 ? trickle.total : (qint64(1) << 40);
+        response.set_content_provider(size_t(length), "application/octet-stream",
+                                      [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                          return provide(offset, sink);
+                                      });
+    } else {
+        response.set_chunked_content_provider("application/octet-stream", provide);
+    }
+}
+
 void FakeService::pause(std::chrono::milliseconds delay) {
     std::unique_lock lock(m_mutex);
     m_stopped.wait_for(lock, delay, [this] { return m_stopping; });
@@ -373,6 +423,47 @@ void FakeService::write(httplib::Response& response, const Answer& answer, bool 
     } else {
         response.set_content(*body, type);
     }
+}
+
+FakeProxy::FakeProxy(QString upstream)
+    : m_server(std::make_unique<httplib::Server>())
+    , m_upstream(std::move(upstream)) {
+    m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        const QByteArray target = bytes(request.target.empty() ? request.path : request.target);
+        {
+            std::lock_guard lock(m_mutex);
+            m_targets.append(target);
+        }
+        const QUrl url(QString::fromUtf8(target));
+        httplib::Client upstream(m_upstream.toStdString());
+        const httplib::Result answer = upstream.Get(url.path(QUrl::FullyEncoded).toStdString());
+        if (!answer) {
+            response.status = 502;
+            return;
+        }
+        response.status = answer->status;
+        response.set_content(answer->body, answer->get_header_value("Content-Type"));
+    });
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0)
+        throw std::runtime_error("fake proxy: cannot bind to 127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeProxy::~FakeProxy() {
+    m_server->stop();
+    m_thread.join();
+}
+
+QString FakeProxy::url() const {
+    return QString("http://127.0.0.1:%1").arg(m_port);
+}
+
+QList<QByteArray> FakeProxy::targets() const {
+    std::lock_guard lock(m_mutex);
+    return m_targets;
 }
 
 } // namespace fake

@@ -41,6 +41,16 @@ struct RecordedRequest {
     std::optional<QByteArray> header(const QByteArray& name) const; // case-insensitive
 };
 
+// A body sent slowly: `pieceSize` bytes of 'x' every `every`, `total` bytes in all (-1: without
+// end). With `withLength` the answer announces `total` (or a huge length when endless) as its
+// Content-Length. Ends early when the client goes away or the fake stops.
+struct Trickle {
+    qsizetype pieceSize = 1;
+    std::chrono::milliseconds every{0};
+    qint64 total = -1;
+    bool withLength = true;
+};
+
 // How one endpoint (or one exact path) answers instead of its normal behaviour.
 struct Override {
     std::optional<int> status;          // answer with this status
@@ -48,15 +58,19 @@ struct Override {
     std::chrono::milliseconds delay{0}; // wait before answering (cut short when the fake stops)
     bool brokenBody = false;            // announce the full length, send half, close the connection
     std::function<void()> beforeAnswer; // runs on the server thread before answering
+    std::optional<Trickle> trickle;     // a slow or endless body instead of the answer's
+    std::optional<QByteArray> location; // answer with a Location header (set a 3xx status)
 
     static Override withStatus(int status, std::optional<QByteArray> body = std::nullopt);
     static Override withBody(const QByteArray& body); // status 200
     static Override delayed(std::chrono::milliseconds delay);
     static Override broken();
     static Override before(std::function<void()> action);
+    static Override slowBody(const Trickle& trickle);
+    static Override redirect(int status, const QByteArray& location);
 };
 
-enum class Endpoint { Login, CreateQr, FindQr, LatestRelease, Archive };
+enum class Endpoint { Login, CreateQr, FindQr, LatestRelease, Archive, Other };
 
 struct QrCode {
     QString status;
@@ -118,6 +132,7 @@ private:
     void pause(std::chrono::milliseconds delay);
     static Answer error(int status, const QString& name, const QString& message);
     static void write(httplib::Response& response, const Answer& answer, bool broken);
+    void writeTrickle(httplib::Response& response, const Trickle& trickle);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -136,6 +151,28 @@ private:
     std::map<Endpoint, Override> m_endpointOverrides;
     std::map<QByteArray, Override> m_pathOverrides;
     QList<RecordedRequest> m_requests;
+};
+
+// A plain HTTP forward proxy on 127.0.0.1: it records the target of every request it is asked to
+// forward ("http://host:port/path") and passes GETs on to `upstream` (scheme, host and port), so
+// that a test can name an unresolvable host and still get an answer, through the proxy only.
+class FakeProxy {
+public:
+    explicit FakeProxy(QString upstream);
+    ~FakeProxy();
+    FakeProxy(const FakeProxy&) = delete;
+    FakeProxy& operator=(const FakeProxy&) = delete;
+
+    QString url() const; // "http://127.0.0.1:<port>"
+    QList<QByteArray> targets() const;
+
+private:
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    QString m_upstream;
+    mutable std::mutex m_mutex;
+    QList<QByteArray> m_targets;
 };
 
 } // namespace fake

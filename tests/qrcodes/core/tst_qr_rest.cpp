@@ -1,6 +1,8 @@
 #include "qrcodes/core/qr_rest.h"
+#include "qrcodes/core/status_sweep.h"
 #include "support/fake_service.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -31,6 +33,8 @@ private slots:
     void unreachable_service_is_a_request_error();
     void exceeded_bound_is_a_request_error();
     void token_with_line_break_sends_nothing();
+    void sweep_waits_once_for_an_unreachable_service();
+    void sweep_asks_on_after_an_error_status();
 
 private:
     std::unique_ptr<fake::FakeService> m_service;
@@ -249,6 +253,52 @@ void TestQrRest::token_with_line_break_sends_nothing() {
     QVERIFY(qrcodes::query_status(*m_client, m_service->url(), {}, token, kUuid).requestError);
     QVERIFY(qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, token, kUuid).error);
     QCOMPARE(m_service->requests().size(), 0);
+}
+
+namespace {
+
+QList<qrcodes::RegisterRow> registerRows(const QStringList& codes) {
+    QList<qrcodes::RegisterRow> rows;
+    for (const QString& code : codes)
+        rows.append(
+            {{"UUID", code}, {"UseDate", "kein Aktualisierungsdatum"}, {"Status", "gültig"}});
+    return rows;
+}
+
+} // namespace
+
+void TestQrRest::sweep_waits_once_for_an_unreachable_service() {
+    // Every answer would come after the request's bound: the service is as good as unreachable.
+    m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::delayed(1500ms));
+    QList<QPair<QString, QString>> errors;
+    QElapsedTimer timer;
+    timer.start();
+    const qrcodes::StatusSweep sweep = qrcodes::query_every_status(
+        m_service->url(), {}, kToken, registerRows({"a", "b", "c"}),
+        [&](const QString& code, const QString& error) {
+            errors.append({code, error});
+        },
+        300ms);
+    QVERIFY2(timer.elapsed() < 800, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_service->requestsTo("/api/qr-codes/find-by-qrcode/").size(), 1);
+    QCOMPARE(errors.size(), 3); // one report per row, as before
+    QCOMPARE(errors[0].first, QString("a"));
+    QCOMPARE(errors[2].first, QString("c"));
+    QVERIFY(errors[0].second.startsWith("Zeitüberschreitung: "));
+    QCOMPARE(errors[1].second, errors[0].second);
+    QCOMPARE(errors[2].second, errors[0].second);
+    QVERIFY(sweep.answers.isEmpty());
+}
+
+void TestQrRest::sweep_asks_on_after_an_error_status() {
+    // An answer, even a refusal, shows the service is there: the next row is asked.
+    m_service->setCode("b", {"Verwendet", "2026-01-01T00:00:00.000Z", "2026-02-02T00:00:00.000Z"});
+    QStringList failed;
+    const qrcodes::StatusSweep sweep = qrcodes::query_every_status(
+        m_service->url(), {}, kToken, registerRows({"a", "b"}),
+        [&](const QString& code, const QString&) { failed.append(code); });
+    QCOMPARE(failed, QStringList({"a"}));
+    QCOMPARE(sweep.answers.value("b").status, QString("Verwendet"));
 }
 
 QTEST_GUILESS_MAIN(TestQrRest)

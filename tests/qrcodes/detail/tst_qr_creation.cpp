@@ -112,6 +112,19 @@ private slots:
                  "Fehler beim Senden an die API: " + QString::fromUtf8(body));
     }
 
+    void refusalThatEchoesTheTokenNeverShowsIt() {
+        fake::Override answer;
+        answer.status = 401;
+        answer.body = "Authorization: Bearer " + kToken.toUtf8() + " " + QByteArray(2500, '-');
+        m_service->overrideEndpoint(fake::Endpoint::CreateQr, answer);
+        m_screen->create_qr_code();
+        QVERIFY(wait_until_idle());
+        QCOMPARE(m_alerts->size(), 1);
+        const QString shown = "Authorization: Bearer *** " + QString(2500, '-');
+        QCOMPARE(m_alerts->at(0).at(1).toString(),
+                 "Fehler beim Senden an die API: " + shown.left(2000));
+    }
+
     void emptyTokenStillSendsBearerAndShowsTheRefusal() {
         m_workspace->write("token.txt", "  \r\n");
         const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
