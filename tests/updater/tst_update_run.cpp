@@ -7,6 +7,7 @@
 #include "platform/http_client.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@ private:
     QTemporaryDir install_;
     QList<Status> shown_;
     QStringList diagnostics_;
+    updater::DownloadLimits limits_;
 
     QString at(const QString& relative) const { return install_.filePath(relative); }
 
@@ -32,6 +34,7 @@ private:
         context.baseUrl = baseUrl;
         context.installFolder = install_.path();
         context.retry = {1, std::chrono::milliseconds{0}};
+        context.download = limits_;
         context.report = [&](const QString& message, std::optional<int> progress) {
             bar = progress.value_or(bar);
             shown_.append({message, bar});
@@ -53,6 +56,7 @@ private slots:
     void init() {
         shown_.clear();
         diagnostics_.clear();
+        limits_ = {};
         server_.clearOverrides();
         server_.clearRequests();
         for (const QString& name :
@@ -93,6 +97,45 @@ private slots:
         QCOMPARE(shown_, QList<Status>({failed()}));
         QCOMPARE(read_file(at("master.zip")), QByteArray("from an earlier run"));
         QVERIFY(!QFileInfo::exists(at("main")));
+        QCOMPARE(diagnostics_, QStringList({"Die Antwort hat keine Content-Length."}));
+    }
+
+    void tricklingDownloadFailsAsStalled() {
+        // One byte every 0.3 s: below 1 KiB/s for the whole (shortened) window.
+        limits_.stallWindow = std::chrono::seconds{2};
+        server_.overrideEndpoint(
+            fake::Endpoint::Archive,
+            fake::Override::slowBody({1, std::chrono::milliseconds{300}, 60, true}));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!run());
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(shown_, QList<Status>({failed()}));
+        QCOMPARE(diagnostics_.size(), 1);
+    }
+
+    void announcedLengthOverTwoGibibytesIsRefused() {
+        server_.overrideEndpoint(fake::Endpoint::Archive,
+                                 fake::Override::slowBody({4096, std::chrono::milliseconds{0}, -1,
+                                                           true})); // announces 1 TiB
+        QVERIFY(!run());
+        QCOMPARE(shown_, QList<Status>({failed()}));
+        QVERIFY(!QFileInfo::exists(at("master.zip")));
+        QCOMPARE(diagnostics_,
+                 QStringList({"Antwort zu groß: Content-Length 1099511627776 Bytes"}));
+    }
+
+    void downloadGoesThroughTheSystemProxy() {
+        fake::FakeProxy proxy(server_.url());
+        server_.setArchive(fixture::make_zip({{"version.txt", "2.0"}}));
+        qputenv("http_proxy", proxy.url().toUtf8());
+        const bool installed = run(QStringLiteral("http://updates.invalid"));
+        qunsetenv("http_proxy");
+        QVERIFY(installed);
+        QCOMPARE(read_file(at("version.txt")), QByteArray("2.0"));
+        QCOMPARE(proxy.targets(),
+                 QList<QByteArray>({"http://updates.invalid/zalvo_dashboard_release/archive/"
+                                    "master.zip"}));
     }
 
     void emptyAnswerOverwritesMasterZipAndIsRefused() {

@@ -24,14 +24,16 @@ std::optional<qint64> content_length(const platform::HttpResponse& head) {
 
 DownloadOutcome download_archive(platform::HttpClient& client, const QString& url,
                                  const QString& filePath, const std::function<void(int)>& progress,
-                                 const std::function<bool()>& cancelled) {
+                                 const std::function<bool()>& cancelled,
+                                 const DownloadLimits& limits) {
     platform::HttpRequest request;
     request.url = url;
-    request.proxy = QString(); // the release server is always reached directly
+    request.systemProxy = true; // config.ini's proxies are for the REST service only
     request.connectTimeout = platform::timeouts::kConnect;
-    // An archive may take long on a slow line, so only a silent connection ends it.
+    // An archive may take long on a slow line, so only a (nearly) stalled transfer ends it.
     request.totalTimeout = std::chrono::milliseconds{0};
-    request.stallTimeout = platform::timeouts::kRequest;
+    request.stallTimeout = limits.stallWindow;
+    request.stallMinBytesPerSecond = limits.minBytesPerSecond;
 
     std::optional<qint64> total;
     qint64 received = 0;
@@ -43,7 +45,14 @@ DownloadOutcome download_archive(platform::HttpClient& client, const QString& ur
     const auto onHead = [&](const platform::HttpResponse& head) {
         total = content_length(head);
         if (!total) {
-            stopped = DownloadOutcome{DownloadResult::NoContentLength, {}};
+            stopped = DownloadOutcome{DownloadResult::NoContentLength,
+                                      QStringLiteral("Die Antwort hat keine Content-Length.")};
+            return false;
+        }
+        if (*total > limits.maxSize) {
+            stopped = DownloadOutcome{
+                DownloadResult::Failed,
+                QStringLiteral("Antwort zu groß: Content-Length %1 Bytes").arg(*total)};
             return false;
         }
         if (!writer.open()) {
@@ -59,8 +68,9 @@ DownloadOutcome download_archive(platform::HttpClient& client, const QString& ur
         }
         received += data.size();
         if (received > *total) {
-            stopped = DownloadOutcome{DownloadResult::Failed,
-                                      QStringLiteral("mehr Daten als angekündigt")};
+            stopped =
+                DownloadOutcome{DownloadResult::Failed,
+                                QStringLiteral("Antwort zu groß: mehr Daten als angekündigt")};
             return false;
         }
         if (!writer.add(data)) {

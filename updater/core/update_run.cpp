@@ -26,7 +26,8 @@ bool download_and_install_update(platform::HttpClient& client, const UpdateRunCo
     const DownloadOutcome download = download_archive(
         client, context.baseUrl + QLatin1String(kArchiveUrlPath),
         installFolder.filePath(QString::fromLatin1(kArchiveFile)),
-        [&](int done) { context.report(text(status::kDownloading), done); }, context.cancelled);
+        [&](int done) { context.report(text(status::kDownloading), done); }, context.cancelled,
+        context.download);
     switch (download.result) {
     case DownloadResult::Complete:
         break;

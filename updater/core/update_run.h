@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updater/core/archive_download.h"
 #include "updater/core/file_tree.h"
 
 #include "platform/diagnostic_line.h"
@@ -32,6 +33,7 @@ struct UpdateRunContext {
     QString baseUrl;       // scheme and host of the release server
     QString installFolder; // the working folder
     RetryPolicy retry;
+    DownloadLimits download;
     StatusReport report;
     std::function<bool()> cancelled = [] { return false; };
     platform::DiagnosticSink diagnostic =
