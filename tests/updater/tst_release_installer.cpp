@@ -3,9 +3,12 @@
 #include "updater/core/entry_path.h"
 #include "updater/core/release_installer.h"
 
+#include "platform/process_starter.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,9 +27,37 @@ private:
 
     QString at(const QString& relative) const { return QDir(install_).filePath(relative); }
 
+    static updater::InstallerOptions quick() {
+        updater::InstallerOptions options;
+        options.retry = {1, std::chrono::milliseconds{0}};
+        return options;
+    }
+
     bool install(const fixture::ZipEntries& entries) {
         write_file(at("master.zip"), make_zip(entries));
-        return ReleaseInstaller(install_, {1, std::chrono::milliseconds{0}}).install_update();
+        return ReleaseInstaller(install_, quick()).install_update();
+    }
+
+    // Fails the move of `failing`; records the order of all moves.
+    updater::InstallerOptions failingMove(const QString& failing, QStringList& moved) {
+        updater::InstallerOptions options = quick();
+        options.move = [this, failing, &moved](const QString& from, const QString& to,
+                                               const updater::RetryPolicy& retry, QString& error) {
+            const QString relative = QDir(install_).relativeFilePath(to);
+            moved.append(relative);
+            if (relative == failing) {
+                error = relative + " gesperrt";
+                return false;
+            }
+            return updater::replace_file(from, to, retry, error);
+        };
+        return options;
+    }
+
+    static QFile::Permissions permissions(const QString& path) {
+        return QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
     }
 
 private slots:
@@ -180,19 +211,212 @@ private slots:
         QCOMPARE(files_under(at("update_temp")), QStringList({"config.ini"}));
     }
 
-    void fileThatCannotBeReplacedFailsAfterRetrying() {
-        // A folder where the release has a file: the move fails on every attempt.
-        write_file(at("main/keep"), "x");
-        write_file(at("master.zip"), make_zip({{"a.txt", "a"}, {"main", "new"}}));
-        ReleaseInstaller installer(install_, {3, std::chrono::milliseconds{20}});
+    void fileInUseIsRetriedBeforeFailing() {
+        // A folder where a file should go: the move fails on every attempt.
+        write_file(at("from"), "new");
+        write_file(at("to/keep"), "x");
+        QString error;
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!installer.install_update());
+        QVERIFY(!updater::replace_file(at("from"), at("to"), {3, std::chrono::milliseconds{20}},
+                                       error));
         QVERIFY(timer.elapsed() >= 40);
-        QVERIFY(installer.error().contains("main"));
+        QVERIFY(error.contains(at("to")));
+    }
+
+    void fileThatCannotBeReplacedIsFoundBeforeAnyMove_data() {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::addColumn<QString>("entry");
+        // The release has a file where the install folder has a folder, and the other way round.
+        QTest::newRow("folder where a file goes") << "res/img/logo.png"
+                                                  << "res";
+        QTest::newRow("file where a folder goes") << "lib"
+                                                  << "lib/x.so";
+    }
+    void fileThatCannotBeReplacedIsFoundBeforeAnyMove() {
+        QFETCH(QString, inTheWay);
+        QFETCH(QString, entry);
+        write_file(at(inTheWay), "installed");
+        write_file(at("version.txt"), "1.0");
+        write_file(at("master.zip"),
+                   make_zip({{"a.txt", "new"}, {entry, "release"}, {"version.txt", "1.1"}}));
+        QStringList moved;
+        ReleaseInstaller installer(install_, failingMove({}, moved));
+        QVERIFY(!installer.install_update());
+        QVERIFY2(installer.error().contains(at(entry.section('/', 0, 0))),
+                 qPrintable(installer.error()));
+        QCOMPARE(moved, QStringList());
+        QStringList expected{inTheWay, "master.zip", "version.txt"};
+        expected.sort();
+        QCOMPARE(files_under(install_).filter(QRegularExpression("^(?!update_temp/)")), expected);
+        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
         // The leftovers stay for the next run.
+        QVERIFY(QFileInfo::exists(at("update_temp/a.txt")));
+    }
+
+    void failureWhileMovingPutsEverythingBack() {
+        write_file(at("main"), "old program");
+        write_file(at("res/a.txt"), "old a");
+        write_file(at("version.txt"), "1.0");
+        write_file(at("master.zip"), make_zip({{"version.txt", "1.1"},
+                                               {"main", "new program"},
+                                               {"res/a.txt", "new a"},
+                                               {"res/new/b.txt", "b"},
+                                               {"zz.txt", "z"}}));
+        QStringList moved;
+        ReleaseInstaller installer(install_, failingMove("zz.txt", moved));
+        QVERIFY(!installer.install_update());
+        QCOMPARE(installer.error(), QString("zz.txt gesperrt"));
+        // version.txt would have gone last: an interrupted update still reads as the old version.
+        QCOMPARE(moved, QStringList({"main", "zz.txt"}));
+        QCOMPARE(read_file(at("main")), QByteArray("old program"));
+        QCOMPARE(read_file(at("res/a.txt")), QByteArray("old a"));
+        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
+        QVERIFY(!QFileInfo::exists(at("res/new/b.txt")));
+        QVERIFY(!QFileInfo::exists(at("update_rollback")));
+
+        // With the file free again, the next run installs everything, version.txt last.
+        moved.clear();
+        write_file(at("master.zip"), make_zip({{"version.txt", "1.1"},
+                                               {"main", "new program"},
+                                               {"res/a.txt", "new a"},
+                                               {"res/new/b.txt", "b"},
+                                               {"zz.txt", "z"}}));
+        QVERIFY(ReleaseInstaller(install_, failingMove({}, moved)).install_update());
+        QCOMPARE(moved,
+                 QStringList({"main", "zz.txt", "res/a.txt", "res/new/b.txt", "version.txt"}));
+        QCOMPARE(read_file(at("main")), QByteArray("new program"));
+        QVERIFY(!QFileInfo::exists(at("update_rollback")));
+    }
+
+    void installationCutShortIsUndoneByTheNextRun() {
+        write_file(at("main"), "old program");
+        write_file(at("version.txt"), "1.0");
+        write_file(at("master.zip"), make_zip({{"version.txt", "1.1"},
+                                               {"main", "new program"},
+                                               {"new.txt", "n"},
+                                               {"zz.txt", "z"}}));
+        // The process ends in the middle of the moves (as in a crash: nothing is cleaned up).
+        struct Crash {};
+        updater::InstallerOptions crashing = quick();
+        crashing.move = [](const QString& from, const QString& to,
+                           const updater::RetryPolicy& retry, QString& error) {
+            if (to.endsWith("zz.txt"))
+                throw Crash{};
+            return updater::replace_file(from, to, retry, error);
+        };
+        QVERIFY_THROWS_EXCEPTION(Crash, ReleaseInstaller(install_, crashing).install_update());
+        QCOMPARE(read_file(at("main")), QByteArray("new program"));
+        QVERIFY(QFileInfo::exists(at("update_rollback/journal")));
+
+        ReleaseInstaller nextRun(install_, quick());
+        QVERIFY(nextRun.recover());
+        QCOMPARE(read_file(at("main")), QByteArray("old program"));
+        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
+        QVERIFY(!QFileInfo::exists(at("new.txt")));
+        QVERIFY(!QFileInfo::exists(at("update_rollback")));
+    }
+
+    void installedProgramsStayRunnable() {
+        // The release's main program is a real executable; after the update it starts.
+        write_file(at("main"), "old");
+        QVERIFY(QFile::setPermissions(at("main"), QFile::ReadOwner | QFile::WriteOwner));
+        const QByteArray script = "#!/bin/sh\necho ran > ran.txt\n";
+        write_file(at("master.zip"),
+                   fixture::make_zip_with_modes({{"main", script}, {"tool", "#!/bin/sh\n"}},
+                                                {{"main", 0755}, {"tool", 0750}}));
+        QVERIFY(ReleaseInstaller(install_, quick()).install_update());
+        QCOMPARE(permissions(at("main")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther);
+        QCOMPARE(permissions(at("tool")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup);
+#ifndef Q_OS_WIN
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(install_));
+        const bool started = platform::start_program("main");
+        QVERIFY(QDir::setCurrent(previous));
+        QVERIFY(started);
+        QTRY_COMPARE_WITH_TIMEOUT(read_file(at("ran.txt")), QByteArray("ran\n"), 5000);
+#endif
+    }
+
+    void entryWithoutUnixBitsKeepsTheReplacedFilesBits() {
+        write_file(at("main"), "old");
+        const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner |
+                                              QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+        QVERIFY(QFile::setPermissions(at("main"), executable));
+        write_file(at("master.zip"),
+                   fixture::make_zip_with_modes({{"main", "new"}, {"readme.txt", "r"}},
+                                                {{"main", 0}, {"readme.txt", 0}}));
+        QVERIFY(ReleaseInstaller(install_, quick()).install_update());
+        QCOMPARE(read_file(at("main")), QByteArray("new"));
+        QCOMPARE(permissions(at("main")), executable);
+        QVERIFY(!(permissions(at("readme.txt")) & QFile::ExeOwner));
+    }
+
+    void archiveOverTheLimitsIsRefusedBeforeWriting_data() {
+        QTest::addColumn<qint64>("maxTotal");
+        QTest::addColumn<qint64>("free");
+        QTest::newRow("over the allowed total") << qint64(199) << (qint64(1) << 40);
+        QTest::newRow("over the free space") << (qint64(1) << 40) << qint64(199);
+    }
+    void archiveOverTheLimitsIsRefusedBeforeWriting() {
+        QFETCH(qint64, maxTotal);
+        QFETCH(qint64, free);
+        write_file(at("master.zip"),
+                   make_zip({{"a", QByteArray(100, 'a')}, {"b", QByteArray(100, 'b')}}));
+        updater::InstallerOptions options = quick();
+        options.limits.maxTotal = maxTotal;
+        options.limits.freeBytes = [free](const QString&) { return free; };
+        ReleaseInstaller installer(install_, options);
+        QVERIFY(!installer.install_update());
+        QVERIFY2(installer.error().startsWith("Das Archiv ist zu groß: 200 Bytes"),
+                 qPrintable(installer.error()));
+        QCOMPARE(files_under(install_), QStringList({"master.zip"}));
+    }
+
+    void defaultLimitIsTwoGibibytes() {
+        QCOMPARE(updater::ExtractionLimits().maxTotal, qint64(2) * 1024 * 1024 * 1024);
+    }
+
+    void entryLargerThanDeclaredIsStoppedAtItsSize() {
+        // 1 MB of zeros that the archive declares as 1000 bytes (local and central header alike).
+        QByteArray archive = make_zip({{"big", QByteArray(1000000, '\0')}});
+        const auto patch = [&](const QByteArray& signature, int offset) {
+            const qsizetype at = archive.indexOf(signature);
+            QVERIFY(at >= 0);
+            const quint32 declared = 1000;
+            for (int i = 0; i < 4; ++i)
+                archive[at + offset + i] = char((declared >> (8 * i)) & 0xff);
+        };
+        patch(QByteArray("PK\x03\x04", 4), 22);
+        patch(QByteArray("PK\x01\x02", 4), 24);
+        write_file(at("master.zip"), archive);
+        ReleaseInstaller installer(install_, quick());
+        QVERIFY(!installer.install_update());
+        QVERIFY2(installer.error().endsWith("ist größer als im Archiv angegeben"),
+                 qPrintable(installer.error()));
+        QCOMPARE(files_under(install_), QStringList({"master.zip"}));
+    }
+
+    void archiveThatInstallsNothingIsAFailure_data() {
+        QTest::addColumn<QByteArray>("archive");
+        // The end-of-central-directory record alone: a valid ZIP without entries.
+        QTest::newRow("no entries") << QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+        QTest::newRow("folders only") << make_zip({{"res/", {}}, {"res/img/", {}}});
+        QTest::newRow("protected files only")
+            << make_zip({{"config.ini", "[API]"}, {"sub/token.txt", "t"}});
+    }
+    void archiveThatInstallsNothingIsAFailure() {
+        QFETCH(QByteArray, archive);
+        write_file(at("version.txt"), "1.0");
+        write_file(at("master.zip"), archive);
+        ReleaseInstaller installer(install_, quick());
+        QVERIFY(!installer.install_update());
+        QCOMPARE(installer.error(), QString("Das Archiv enthält keine Datei zum Installieren."));
+        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
         QVERIFY(QFileInfo::exists(at("master.zip")));
-        QVERIFY(QFileInfo::exists(at("update_temp/main")));
     }
 };
 

@@ -11,7 +11,10 @@
 
 namespace fixture {
 
-QByteArray make_zip(const ZipEntries& entries, bool stored) {
+namespace {
+
+QByteArray build_zip(const ZipEntries& entries, bool stored,
+                     const QHash<QString, unsigned>& modes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.zip"));
     int code = 0;
@@ -39,10 +42,26 @@ QByteArray make_zip(const ZipEntries& entries, bool stored) {
             qFatal("adding %s failed: %s", rawName.constData(), zip_strerror(archive));
         if (stored)
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (const auto mode = modes.constFind(name); mode != modes.constEnd()) {
+            const bool madeOnUnix = *mode != 0;
+            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
+                                             madeOnUnix ? ZIP_OPSYS_UNIX : ZIP_OPSYS_DOS,
+                                             madeOnUnix ? (0100000u | *mode) << 16 : 0u);
+        }
     }
     if (zip_close(archive) != 0)
         qFatal("zip_close failed: %s", zip_strerror(archive));
     return read_file(path);
+}
+
+} // namespace
+
+QByteArray make_zip(const ZipEntries& entries, bool stored) {
+    return build_zip(entries, stored, {});
+}
+
+QByteArray make_zip_with_modes(const ZipEntries& entries, const QHash<QString, unsigned>& modes) {
+    return build_zip(entries, false, modes);
 }
 
 void write_file(const QString& path, const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,6 +16,10 @@ using ZipEntries = QList<QPair<QString, QByteArray>>;
 // Builds a ZIP archive with libzip and returns its bytes. `stored` keeps the data uncompressed, so
 // a test can find and damage an entry's bytes in the archive.
 QByteArray make_zip(const ZipEntries& entries, bool stored = false);
+
+// As make_zip, with the external attributes of named entries set: a mode (e.g. 0755) marks the
+// entry as made on Unix with those permission bits; 0 marks it as made on MS-DOS/Windows, without.
+QByteArray make_zip_with_modes(const ZipEntries& entries, const QHash<QString, unsigned>& modes);
 
 // Writes `bytes` to `path`, creating the folders on the way.
 void write_file(const QString& path, const QByteArray& bytes);

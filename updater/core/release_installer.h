@@ -2,10 +2,14 @@
 
 #include "updater/core/file_md5.h"
 #include "updater/core/file_tree.h"
+#include "updater/core/zip_extraction.h"
 
 #include <QDir>
+#include <QHash>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace updater {
@@ -13,21 +17,39 @@ namespace updater {
 inline constexpr auto kArchiveFile = "master.zip";
 inline constexpr auto kWorkFolder = "update_temp";
 
+// Moves a file onto another in one step; replace_file unless a test needs it to fail.
+using FileMover =
+    std::function<bool(const QString& from, const QString& to, const RetryPolicy&, QString& error)>;
+
+struct InstallerOptions {
+    RetryPolicy retry;
+    ExtractionLimits limits;
+    FileMover move = replace_file;
+};
+
 // Installs the downloaded release archive into the install folder: new files and files whose MD5
 // differs are moved into place, equal files are left alone (time stamps included), files named
 // config.ini or token.txt are never touched, and of the install folder only the download's
-// leftovers (master.zip, the files under update_temp) are removed.
+// leftovers (master.zip, the files under update_temp) are removed. All or nothing: every replaced
+// file is kept (InstallJournal) until the last one is in place, and any failure puts the install
+// folder back as it was. version.txt goes last, so that an installation cut short still reads as
+// the old version and is offered again.
 class ReleaseInstaller {
 public:
-    explicit ReleaseInstaller(const QString& installFolder, RetryPolicy retry = {});
+    explicit ReleaseInstaller(const QString& installFolder, InstallerOptions options = {});
 
-    // Extracts master.zip whole into update_temp and runs update_files. Only an archive that opens
-    // and extracts completely is installed; otherwise the install folder stays as it was.
-    // False when it was not installed, or a file stayed in use and could not be replaced.
+    // Undoes an installation that a crash cut short (see InstallJournal). True when there was none
+    // or it was undone.
+    bool recover();
+
+    // Extracts master.zip whole into update_temp and runs update_files. Only an archive that opens,
+    // extracts completely within its limits and holds at least one file to install is installed;
+    // otherwise the install folder stays as it was. False when it was not installed.
     bool install_update();
 
     // The installation pass over `tempDir` (relative to the install folder), then the removal
-    // pass. Stops at the first file that cannot be replaced, leaving the leftovers for a rerun.
+    // pass. Checks every file before the first move; on a failure while moving, every file moved
+    // so far is put back and every added file removed, and the leftovers stay for a rerun.
     bool update_files(const QString& tempDir);
 
     static std::optional<QString> get_md5(const QString& filename) { return file_md5(filename); }
@@ -36,12 +58,20 @@ public:
     QString error() const { return error_; }
 
 private:
+    struct Step {
+        QString relativePath;
+        bool replaces; // an installed file exists
+    };
+
     bool extract_fresh(const QString& workFolder);
-    bool install_file(const QFileInfo& tempFile, const QDir& tempRoot);
+    std::optional<QList<Step>> plan(const QDir& tempRoot);
+    bool check(const Step& step);
+    bool apply(const QList<Step>& steps, const QDir& tempRoot);
     void remove_leftovers(const QString& tempDir);
 
     QDir installFolder_;
-    RetryPolicy retry_;
+    InstallerOptions options_;
+    QHash<QString, unsigned> unixModes_; // of the last extraction
     QString error_;
 };
 

@@ -23,6 +23,10 @@ bool fail(const UpdateRunContext& context, const QString& reason) {
 
 bool download_and_install_update(platform::HttpClient& client, const UpdateRunContext& context) {
     const QDir installFolder(context.installFolder);
+    ReleaseInstaller installer(context.installFolder, {context.retry, context.limits});
+    // An installation that a crash cut short is undone before anything else happens.
+    if (!installer.recover())
+        return fail(context, installer.error());
     const DownloadOutcome download = download_archive(
         client, context.baseUrl + QLatin1String(kArchiveUrlPath),
         installFolder.filePath(QString::fromLatin1(kArchiveFile)),
@@ -41,7 +45,6 @@ bool download_and_install_update(platform::HttpClient& client, const UpdateRunCo
         return false;
 
     context.report(text(status::kInstalling), 50);
-    ReleaseInstaller installer(context.installFolder, context.retry);
     if (!installer.install_update())
         return fail(context, installer.error());
     context.report(text(status::kCompleted), 100);

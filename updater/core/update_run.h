@@ -2,6 +2,7 @@
 
 #include "updater/core/archive_download.h"
 #include "updater/core/file_tree.h"
+#include "updater/core/zip_extraction.h"
 
 #include "platform/diagnostic_line.h"
 
@@ -34,6 +35,7 @@ struct UpdateRunContext {
     QString installFolder; // the working folder
     RetryPolicy retry;
     DownloadLimits download;
+    ExtractionLimits limits;
     StatusReport report;
     std::function<bool()> cancelled = [] { return false; };
     platform::DiagnosticSink diagnostic =

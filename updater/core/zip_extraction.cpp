@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <zip.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace updater {
 namespace {
@@ -39,11 +42,53 @@ Archive open_archive(const QString& archivePath, QString& error) {
     return archive;
 }
 
+// The permission bits of an entry made on Unix (set-user-ID and the like are not taken over).
+std::optional<unsigned> unix_mode(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+        system != ZIP_OPSYS_UNIX)
+        return std::nullopt;
+    const unsigned mode = (attributes >> 16) & 0777u;
+    return mode != 0 ? std::optional(mode) : std::nullopt;
+}
+
+bool apply_mode(const QString& path, unsigned mode, QString& error) {
+    std::error_code code;
+    std::filesystem::permissions(QFile::encodeName(path).toStdString(),
+                                 static_cast<std::filesystem::perms>(mode),
+                                 std::filesystem::perm_options::replace, code);
+    if (code)
+        error = QStringLiteral("Rechte von %1 nicht setzbar: %2")
+                    .arg(path, QString::fromLocal8Bit(code.message()));
+    return !code;
+}
+
+qint64 default_free_bytes(const QString& folder) {
+    return QStorageInfo(folder).bytesAvailable();
+}
+
+// The declared uncompressed size of every file entry, added up; nothing when one is unknown.
+std::optional<qint64> declared_total(zip_t* archive, zip_int64_t count) {
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE))
+            return std::nullopt;
+        total += static_cast<qint64>(std::min<zip_uint64_t>(stat.size, zip_uint64_t(1) << 62));
+        if (total > (qint64(1) << 62))
+            return total;
+    }
+    return total;
+}
+
 bool extract_entry(zip_t* archive, zip_uint64_t index, const QString& target, QString& error) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     EntryStream entry(zip_fopen_index(archive, index, 0));
-    if (!entry || zip_stat_index(archive, index, 0, &stat) != 0) {
+    if (!entry || zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
         error = QString::fromUtf8(zip_strerror(archive));
         return false;
     }
@@ -66,13 +111,17 @@ bool extract_entry(zip_t* archive, zip_uint64_t index, const QString& target, QS
         }
         if (read == 0)
             break;
+        total += static_cast<zip_uint64_t>(read);
+        if (total > stat.size) {
+            error = QStringLiteral("%1 ist größer als im Archiv angegeben").arg(target);
+            return false;
+        }
         if (out.write(buffer, read) != read) {
             error = out.errorString();
             return false;
         }
-        total += static_cast<zip_uint64_t>(read);
     }
-    if ((stat.valid & ZIP_STAT_SIZE) && total != stat.size) {
+    if (total != stat.size) {
         error = QStringLiteral("%1 ist unvollständig").arg(target);
         return false;
     }
@@ -85,23 +134,42 @@ bool extract_entry(zip_t* archive, zip_uint64_t index, const QString& target, QS
 
 } // namespace
 
-bool extract_zip(const QString& archivePath, const QString& destination, QString& error) {
+std::optional<ExtractedFiles> extract_zip(const QString& archivePath, const QString& destination,
+                                          const ExtractionLimits& limits, QString& error) {
     Archive archive = open_archive(archivePath, error);
     if (!archive)
-        return false;
+        return std::nullopt;
 
     const QDir root(destination);
     if (!root.mkpath(QStringLiteral("."))) {
         error = QStringLiteral("%1 nicht anlegbar").arg(destination);
-        return false;
+        return std::nullopt;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const std::optional<qint64> declared = declared_total(archive.get(), count);
+    if (!declared) {
+        error = QString::fromUtf8(zip_strerror(archive.get()));
+        return std::nullopt;
+    }
+    const qint64 free =
+        limits.freeBytes ? limits.freeBytes(destination) : default_free_bytes(destination);
+    if (*declared > limits.maxTotal || *declared > free) {
+        error =
+            QStringLiteral("Das Archiv ist zu groß: %1 Bytes entpackt, %2 Bytes frei, höchstens "
+                           "%3 Bytes erlaubt")
+                .arg(*declared)
+                .arg(free)
+                .arg(limits.maxTotal);
+        return std::nullopt;
+    }
+
+    ExtractedFiles extracted;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
         if (!rawName) {
             error = QString::fromUtf8(zip_strerror(archive.get()));
-            return false;
+            return std::nullopt;
         }
         const QString name = QString::fromUtf8(rawName);
         const QString path = safe_entry_path(name);
@@ -110,14 +178,21 @@ bool extract_zip(const QString& archivePath, const QString& destination, QString
         if (is_folder_entry(name)) {
             if (!root.mkpath(path)) {
                 error = QStringLiteral("%1 nicht anlegbar").arg(path);
-                return false;
+                return std::nullopt;
             }
             continue;
         }
-        if (!extract_entry(archive.get(), index, root.filePath(path), error))
-            return false;
+        const QString target = root.filePath(path);
+        if (!extract_entry(archive.get(), index, target, error))
+            return std::nullopt;
+        extracted.unixModes.remove(path); // a later entry of the same path replaces the earlier
+        if (const std::optional<unsigned> mode = unix_mode(archive.get(), index)) {
+            if (!apply_mode(target, *mode, error))
+                return std::nullopt;
+            extracted.unixModes.insert(path, *mode);
+        }
     }
-    return true;
+    return extracted;
 }
 
 } // namespace updater
