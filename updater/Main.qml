@@ -47,6 +47,7 @@ ApplicationWindow {
                 from: 0
                 to: 100
                 value: window.screen.progress
+                indeterminate: window.screen.indeterminate
                 Accessible.name: status_label.text
             }
         }

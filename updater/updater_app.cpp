@@ -42,6 +42,8 @@ void UpdaterApp::build(QQmlApplicationEngine& engine) {
 
 void UpdaterApp::on_start() {
     screen_.update_status(QString::fromUtf8(updater::status::kConnecting));
+    // Connecting can take up to the connect bound: show activity until the first progress value.
+    screen_.set_indeterminate(true);
     watcher_.setFuture(QtConcurrent::run([this] { return download_and_install_update(); }));
 }
 

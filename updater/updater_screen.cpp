@@ -11,8 +11,17 @@ void UpdaterScreen::update_status(const QString& message, std::optional<int> pro
         status_ = message;
         emit statusChanged();
     }
+    if (progress)
+        set_indeterminate(false);
     if (progress && *progress != progress_) {
         progress_ = *progress;
         emit progressChanged();
     }
+}
+
+void UpdaterScreen::set_indeterminate(bool indeterminate) {
+    if (indeterminate == indeterminate_)
+        return;
+    indeterminate_ = indeterminate;
+    emit indeterminateChanged();
 }

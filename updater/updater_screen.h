@@ -13,21 +13,28 @@ class UpdaterScreen : public QObject {
     QML_UNCREATABLE("The screen belongs to UpdaterApp")
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(int progress READ progress NOTIFY progressChanged)
+    // While connecting, before the first progress value: the bar shows activity, not a value.
+    Q_PROPERTY(bool indeterminate READ indeterminate NOTIFY indeterminateChanged)
 
 public:
     explicit UpdaterScreen(QObject* parent = nullptr);
 
     QString status() const { return status_; }
     int progress() const { return progress_; }
+    bool indeterminate() const { return indeterminate_; }
 
-    // Shows `message`; moves the bar only when a progress is given.
+    // Shows `message`; moves the bar only when a progress is given, which also ends the
+    // indeterminate state.
     void update_status(const QString& message, std::optional<int> progress = std::nullopt);
+    void set_indeterminate(bool indeterminate);
 
 signals:
     void statusChanged();
     void progressChanged();
+    void indeterminateChanged();
 
 private:
     QString status_;
     int progress_ = 0;
+    bool indeterminate_ = false;
 };

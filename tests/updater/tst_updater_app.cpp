@@ -60,15 +60,23 @@ private slots:
         QCOMPARE(screen.status(), QString("Überprüfung auf Updates..."));
         QCOMPARE(screen.progress(), 0);
         QStringList seen;
+        QList<bool> indeterminate;
         connect(&screen, &UpdaterScreen::statusChanged, this, [&] {
             QCOMPARE(QThread::currentThread(), qApp->thread());
             seen.append(screen.status());
         });
+        connect(&screen, &UpdaterScreen::progressChanged, this,
+                [&] { indeterminate.append(screen.indeterminate()); });
         QSignalSpy finished(&app, &UpdaterApp::finished);
 
+        QVERIFY(!screen.indeterminate());
         app.on_start();
         QCOMPARE(screen.status(), QString("Verbindung zum Update-Server..."));
+        QVERIFY(screen.indeterminate()); // while the server is slow to answer
         QVERIFY(finished.wait(5000));
+        // From the first progress value on, the bar shows values.
+        QVERIFY(!indeterminate.isEmpty());
+        QVERIFY(!indeterminate.contains(true));
 
         QCOMPARE(screen.status(), QString("Update abgeschlossen. Anwendung wird neu gestartet..."));
         QCOMPARE(screen.progress(), 100);
@@ -130,7 +138,11 @@ private slots:
         QVERIFY(label && bar);
         QCOMPARE(label->property("text").toString(), QString("Überprüfung auf Updates..."));
 
+        QCOMPARE(bar->property("indeterminate").toBool(), false);
+        app.screen().set_indeterminate(true);
+        QCOMPARE(bar->property("indeterminate").toBool(), true);
         app.screen().update_status("Download des Updates...", 27);
+        QCOMPARE(bar->property("indeterminate").toBool(), false);
         QCOMPARE(label->property("text").toString(), QString("Download des Updates..."));
         QCOMPARE(bar->property("value").toDouble(), 27.0);
         QCOMPARE(bar->property("to").toDouble(), 100.0);
