@@ -31,7 +31,9 @@ function(dz_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # no_proxy: the release server is asked through the system proxy, and the fakes on 127.0.0.1
+  # are never behind one.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};no_proxy=127.0.0.1")
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/QmlModules.cmake)

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The update as the office meets it: release N (scripts/release) unpacked into a program folder,
+# the update program run there against the fake release server offering N+1, and the main program
+# it starts is N+1 and runs from the updated folder.
+#   update_end_to_end.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+work=$(mktemp -d)
+service=""
+cleanup() {
+  [ -n "$service" ] && kill "$service" 2>/dev/null && wait "$service" 2>/dev/null
+  # The main program that the update started: only the one running from this test's folder.
+  for exe in /proc/[0-9]*/exe; do
+    if [ "$(readlink "$exe" 2>/dev/null)" = "$work/install/main" ]; then
+      pid=${exe#/proc/}
+      kill "${pid%/exe}" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# No proxy of the machine between the programs and the fake server on 127.0.0.1.
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+"$source/scripts/release" "$build" "$work/release-n.zip" > /dev/null
+version=$(unzip -p "$work/release-n.zip" version.txt | tr -d '\r\n')
+next="$version.1" # sorts after N in plain text order
+mkdir "$work/install"
+(cd "$work/install" && unzip -q ../release-n.zip)
+[ -x "$work/install/main" ] && [ -x "$work/install/updater" ] || fail "release N is not runnable"
+[ -f "$work/install/res/img/logo.png" ] || fail "release N lacks res/"
+printf 'kept\r\n' > "$work/install/token.txt"
+
+"$source/scripts/release" "$build" "$work/release-next.zip" "$next" > /dev/null
+"$build/tests/support/fake_service" --tag "$next" --archive "$work/release-next.zip" \
+  > "$work/service.log" &
+service=$!
+for _ in $(seq 100); do [ -s "$work/service.log" ] && break; sleep 0.1; done
+url=$(head -n 1 "$work/service.log")
+[ -n "$url" ] || fail "the fake release server did not start"
+
+# The update program hands its standard output on to the main program it starts.
+(cd "$work/install" && DASHBOARD_UPDATE_URL=$url ./updater > "$work/programs.log" 2>&1) ||
+  fail "the update program ended with $?: $(cat "$work/programs.log")"
+for _ in $(seq 300); do
+  grep -q "^Aktuelle Version: $next" "$work/programs.log" && break
+  sleep 0.1
+done
+grep -q "^Aktuelle Version: $next\$" "$work/programs.log" ||
+  fail "the restarted main program is not $next: $(cat "$work/programs.log")"
+[ "$(tr -d '\r\n' < "$work/install/version.txt")" = "$next" ] || fail "version.txt not updated"
+[ -x "$work/install/main" ] && [ -x "$work/install/updater" ] || fail "programs lost their mode"
+[ "$(cat "$work/install/token.txt")" = $'kept\r' ] || fail "token.txt was touched"
+[ ! -e "$work/install/master.zip" ] || fail "master.zip left behind"
+running=no
+for exe in /proc/[0-9]*/exe; do
+  [ "$(readlink "$exe" 2>/dev/null)" = "$work/install/main" ] && running=yes
+done
+[ $running = yes ] || fail "the main program is not running from the program folder"
+echo "updated $version -> $next"
