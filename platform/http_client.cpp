@@ -260,8 +260,11 @@ HttpResult HttpClient::performOnce(const HttpRequest& request, bool followRedire
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     // Not setting a proxy leaves libcurl to the environment's proxy settings.
-    if (!request.systemProxy)
+    if (!request.systemProxy) {
         curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+        // The given proxy applies to every host: the environment's no_proxy has no say either.
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_handle->errorBuffer);

@@ -100,6 +100,19 @@ private slots:
         QCOMPARE(diagnostics_, QStringList({"Die Antwort hat keine Content-Length."}));
     }
 
+    void installationCutShortIsUndoneBeforeTheDownload() {
+        // A crash left a journal: main.bak was replaced, added.txt added. The next run undoes
+        // both first, also when its own download then fails.
+        write_file(at("main"), "half-updated");
+        write_file(at("update_rollback/files/main"), "before the crash");
+        write_file(at("added.txt"), "added by the crashed run");
+        write_file(at("update_rollback/journal"), "R main\nA added.txt\n");
+        QVERIFY(!run(QStringLiteral("http://127.0.0.1:1")));
+        QCOMPARE(read_file(at("main")), QByteArray("before the crash"));
+        QVERIFY(!QFileInfo::exists(at("added.txt")));
+        QVERIFY(!QFileInfo::exists(at("update_rollback")));
+    }
+
     void tricklingDownloadFailsAsStalled() {
         // One byte every 0.3 s: below 1 KiB/s for the whole (shortened) window.
         limits_.stallWindow = std::chrono::seconds{2};
