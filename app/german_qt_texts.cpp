@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool install_german_qt_texts(QCoreApplication& application, QTranslator& translator) {
+bool installGermanQtTexts(QCoreApplication& application, QTranslator& translator) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (!translator.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -5,4 +5,4 @@ class QTranslator;
 
 // Qt's own texts (standard dialog buttons, file dialogs) in German: the German locale and Qt's
 // German catalogue (package qt6-translations-l10n). Returns false when the catalogue is missing.
-bool install_german_qt_texts(QCoreApplication& application, QTranslator& translator);
+bool installGermanQtTexts(QCoreApplication& application, QTranslator& translator);

@@ -15,9 +15,9 @@
 #include <stdexcept>
 
 namespace {
-void report_unreadable_config(const ConfigError& error) {
-    platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-    Feedback::instance()->show_snackbar("Die Datei config.ini ist fehlerhaft: " + error.message());
+void reportUnreadableConfig(const ConfigError& error) {
+    platform::printDiagnostic("config.ini nicht lesbar: " + error.message());
+    Feedback::instance()->showSnackbar("Die Datei config.ini ist fehlerhaft: " + error.message());
 }
 } // namespace
 
@@ -35,29 +35,29 @@ LoginApp* LoginApp::create(QQmlEngine*, QJSEngine*) {
 SharedScreenManager* LoginApp::build() {
     SharedScreenManager* manager = SharedScreenManager::instance();
     auto* screen = new LoginScreen();
-    if (manager->add_screen(screen)) {
-        loginScreen_ = screen;
+    if (manager->addScreen(screen)) {
+        m_loginScreen = screen;
         emit loginScreenChanged();
     }
     manager->setCurrent(QStringLiteral("login_screen"));
     return manager;
 }
 
-void LoginApp::prefill_login_screen() {
-    if (!loginScreen_)
+void LoginApp::prefillLoginScreen() {
+    if (!m_loginScreen)
         return;
-    const QString username = loginScreen_->load_username();
+    const QString username = m_loginScreen->load_username();
     if (!username.isEmpty()) {
-        loginScreen_->setUsername(username);
-        loginScreen_->setRemember(true); // a name is only remembered while remember is on
-        loginScreen_->request_focus(QStringLiteral("password_entry"));
+        m_loginScreen->setUsername(username);
+        m_loginScreen->setRemember(true); // a name is only remembered while remember is on
+        m_loginScreen->requestFocus(QStringLiteral("password_entry"));
     } else {
-        loginScreen_->request_focus(QStringLiteral("username_entry"));
+        m_loginScreen->requestFocus(QStringLiteral("username_entry"));
     }
 }
 
 config::MainConfig LoginApp::reload_config() {
-    return config::read_main_config();
+    return config::readMainConfig();
 }
 
 void LoginApp::login(const QString& username, const QString& password) {
@@ -65,66 +65,63 @@ void LoginApp::login(const QString& username, const QString& password) {
     try {
         settings = reload_config();
     } catch (const ConfigError& error) {
-        report_unreadable_config(error);
+        reportUnreadableConfig(error);
         return;
     }
     std::optional<platform::HttpRequest> request =
-        login::build_request(settings.url, settings.proxies, username, password);
+        login::buildRequest(settings.url, settings.proxies, username, password);
     if (!request) {
-        platform::print_diagnostic("Ungültige API URL: " + settings.url);
-        Feedback::instance()->show_snackbar(login::messages::kBadUrl);
+        platform::printDiagnostic("Ungültige API URL: " + settings.url);
+        Feedback::instance()->showSnackbar(login::messages::kBadUrl);
         return;
     }
-    request->totalTimeout = requestTimeout_;
+    request->totalTimeout = m_requestTimeout;
     BusyTask::run(
         this,
         [request = *request, password] {
             platform::HttpClient client;
             return login::interpret(client.send(request), password);
         },
-        [this, username](const login::Outcome& outcome) {
-            apply_login_outcome(outcome, username);
-        });
+        [this, username](const login::Outcome& outcome) { applyLoginOutcome(outcome, username); });
 }
 
-void LoginApp::apply_login_outcome(const login::Outcome& outcome, const QString& username) {
+void LoginApp::applyLoginOutcome(const login::Outcome& outcome, const QString& username) {
     for (const QString& line : outcome.diagnostics)
-        platform::print_diagnostic(line);
+        platform::printDiagnostic(line);
     if (!outcome.session) {
-        Feedback::instance()->show_snackbar(outcome.message);
+        Feedback::instance()->showSnackbar(outcome.message);
         return;
     }
-    if (finish_login(*outcome.session, username))
+    if (finishLogin(*outcome.session, username))
         SharedScreenManager::instance()->setCurrent(QStringLiteral("main_screen"));
 }
 
-bool LoginApp::finish_login(const login::Session& session, const QString& username) {
+bool LoginApp::finishLogin(const login::Session& session, const QString& username) {
     try {
-        session::save_token(session.token);
+        session::saveToken(session.token);
     } catch (const std::runtime_error& error) {
-        platform::print_diagnostic("token.txt konnte nicht geschrieben werden: " +
-                                   QString::fromLocal8Bit(error.what()));
-        Feedback::instance()->show_snackbar(
+        platform::printDiagnostic("token.txt konnte nicht geschrieben werden: " +
+                                  QString::fromLocal8Bit(error.what()));
+        Feedback::instance()->showSnackbar(
             QStringLiteral("Das Anmeldetoken konnte nicht gespeichert werden."));
         return false;
     }
     try {
-        session::store_user_names(session.firstname, session.lastname, session.telephone);
-        if (loginScreen_)
-            loginScreen_->remember_username(loginScreen_->remember(), username);
+        session::storeUserNames(session.firstname, session.lastname, session.telephone);
+        if (m_loginScreen)
+            m_loginScreen->remember_username(m_loginScreen->remember(), username);
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini konnte nicht geschrieben werden: " +
-                                   error.message());
-        Feedback::instance()->show_snackbar(
+        platform::printDiagnostic("config.ini konnte nicht geschrieben werden: " + error.message());
+        Feedback::instance()->showSnackbar(
             "Die Datei config.ini konnte nicht geschrieben werden: " + error.message());
         return false;
     }
     try {
         initialize_other_screens();
     } catch (const std::exception& error) {
-        platform::print_diagnostic("Fehler beim Aufbau der Bildschirme: " +
-                                   QString::fromLocal8Bit(error.what()));
-        Feedback::instance()->show_snackbar(
+        platform::printDiagnostic("Fehler beim Aufbau der Bildschirme: " +
+                                  QString::fromLocal8Bit(error.what()));
+        Feedback::instance()->showSnackbar(
             QStringLiteral("Ein Fehler ist aufgetreten. Bitte versuchen Sie es erneut."));
         return false;
     }
@@ -134,13 +131,13 @@ bool LoginApp::finish_login(const login::Session& session, const QString& userna
 void LoginApp::initialize_other_screens() {
     SharedScreenManager* manager = SharedScreenManager::instance();
     const std::pair<const char*, Screen* (*)()> factories[] = {
-        {"main_screen", &working_screens::create_main_screen},
-        {"statistik_screen", &working_screens::create_statistik_screen},
-        {"datensatz_screen", &working_screens::create_datensatz_screen},
+        {"main_screen", &workingScreens::createMainScreen},
+        {"statistik_screen", &workingScreens::createStatistikScreen},
+        {"datensatz_screen", &workingScreens::createDatensatzScreen},
     };
     for (const auto& [name, factory] : factories)
-        if (!manager->has_screen(QLatin1String(name)))
-            manager->add_screen(factory());
+        if (!manager->hasScreen(QLatin1String(name)))
+            manager->addScreen(factory());
 }
 
 void LoginApp::open_settings_popup() {
@@ -150,15 +147,15 @@ void LoginApp::open_settings_popup() {
             try {
                 reload_config();
             } catch (const ConfigError& error) {
-                platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
+                platform::printDiagnostic("config.ini nicht lesbar: " + error.message());
             }
         });
-        if (settingsDialog_)
-            settingsDialog_->deleteLater();
-        settingsDialog_ = dialog;
+        if (m_settingsDialog)
+            m_settingsDialog->deleteLater();
+        m_settingsDialog = dialog;
         emit settingsDialogChanged();
         dialog->open();
     } catch (const ConfigError& error) {
-        report_unreadable_config(error);
+        reportUnreadableConfig(error);
     }
 }

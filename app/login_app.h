@@ -55,17 +55,17 @@ public:
     void initialize_other_screens();
 
     // The bound of the whole login request (default platform::timeouts::kRequest).
-    void set_request_timeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
 
     // How the update program is started and this program ended (tests replace both).
-    void set_program_starter(platform::ProgramStarter starter) {
-        startProgram_ = std::move(starter);
+    void setProgramStarter(platform::ProgramStarter starter) {
+        m_startProgram = std::move(starter);
     }
-    void set_quit(std::function<void()> quit) { quit_ = std::move(quit); }
+    void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 
-    LoginScreen* loginScreen() const { return loginScreen_; }
-    QString currentVersion() const { return currentVersion_.value_or(QString()); }
-    SettingsDialog* settingsDialog() const { return settingsDialog_; }
+    LoginScreen* loginScreen() const { return m_loginScreen; }
+    QString currentVersion() const { return m_currentVersion.value_or(QString()); }
+    SettingsDialog* settingsDialog() const { return m_settingsDialog; }
 
 signals:
     void loginScreenChanged();
@@ -76,15 +76,15 @@ signals:
 
 private:
     LoginApp() = default;
-    void apply_login_outcome(const login::Outcome& outcome, const QString& username);
-    bool finish_login(const login::Session& session, const QString& username);
-    void prefill_login_screen();
-    void finish_start(const std::optional<QString>& offeredVersion);
+    void applyLoginOutcome(const login::Outcome& outcome, const QString& username);
+    bool finishLogin(const login::Session& session, const QString& username);
+    void prefillLoginScreen();
+    void finishStart(const std::optional<QString>& offeredVersion);
 
-    QPointer<LoginScreen> loginScreen_;
-    QPointer<SettingsDialog> settingsDialog_;
-    std::chrono::milliseconds requestTimeout_{platform::timeouts::kRequest};
-    std::optional<QString> currentVersion_;
-    platform::ProgramStarter startProgram_;
-    std::function<void()> quit_;
+    QPointer<LoginScreen> m_loginScreen;
+    QPointer<SettingsDialog> m_settingsDialog;
+    std::chrono::milliseconds m_requestTimeout{platform::timeouts::kRequest};
+    std::optional<QString> m_currentVersion;
+    platform::ProgramStarter m_startProgram;
+    std::function<void()> m_quit;
 };

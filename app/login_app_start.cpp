@@ -12,27 +12,27 @@
 #include <QCoreApplication>
 
 void LoginApp::on_start() {
-    currentVersion_ = update::read_current_version();
+    m_currentVersion = update::read_current_version();
     emit currentVersionChanged();
-    if (!currentVersion_) {
+    if (!m_currentVersion) {
         // Without an installed version there is nothing to compare: no query, no offer.
-        finish_start(std::nullopt);
+        finishStart(std::nullopt);
         return;
     }
     BusyTask::run(
         this,
-        [installed = *currentVersion_, baseUrl = platform::update_base_url()] {
+        [installed = *m_currentVersion, baseUrl = platform::updateBaseUrl()] {
             platform::HttpClient client;
             return update::check_for_updates(client, baseUrl, installed);
         },
-        [this](const std::optional<QString>& offered) { finish_start(offered); });
+        [this](const std::optional<QString>& offered) { finishStart(offered); });
 }
 
-void LoginApp::finish_start(const std::optional<QString>& offeredVersion) {
+void LoginApp::finishStart(const std::optional<QString>& offeredVersion) {
     if (offeredVersion)
         prompt_for_update(*offeredVersion);
-    platform::print_diagnostic(QStringLiteral("Verfügbare IDs in root:"));
-    prefill_login_screen();
+    platform::printDiagnostic(QStringLiteral("Verfügbare IDs in root:"));
+    prefillLoginScreen();
 }
 
 void LoginApp::prompt_for_update(const QString& version) {
@@ -40,17 +40,17 @@ void LoginApp::prompt_for_update(const QString& version) {
 }
 
 void LoginApp::start_updater() {
-    const bool started = startProgram_ ? startProgram_(QStringLiteral("updater"))
-                                       : platform::start_program(QStringLiteral("updater"));
+    const bool started = m_startProgram ? m_startProgram(QStringLiteral("updater"))
+                                        : platform::startProgram(QStringLiteral("updater"));
     if (!started) {
-        platform::print_diagnostic(
+        platform::printDiagnostic(
             QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
-        Feedback::instance()->show_snackbar(
+        Feedback::instance()->showSnackbar(
             QStringLiteral("Das Update-Programm konnte nicht gestartet werden."));
         return;
     }
-    if (quit_)
-        quit_();
+    if (m_quit)
+        m_quit();
     else
         QCoreApplication::quit();
 }

@@ -8,15 +8,15 @@
 
 namespace login {
 
-QByteArray form_body(const QString& username, const QString& password) {
+QByteArray formBody(const QString& username, const QString& password) {
     return "identifier=" + QUrl::toPercentEncoding(username) +
            "&password=" + QUrl::toPercentEncoding(password);
 }
 
-std::optional<platform::HttpRequest> build_request(const QString& apiUrl,
-                                                   const platform::Proxies& proxies,
-                                                   const QString& username,
-                                                   const QString& password) {
+std::optional<platform::HttpRequest> buildRequest(const QString& apiUrl,
+                                                  const platform::Proxies& proxies,
+                                                  const QString& username,
+                                                  const QString& password) {
     const QString url = apiUrl + QLatin1String(kPath);
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
@@ -27,7 +27,7 @@ std::optional<platform::HttpRequest> build_request(const QString& apiUrl,
     request.url = url;
     request.headers.append(
         qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
-    request.body = form_body(username, password);
+    request.body = formBody(username, password);
     request.proxy = proxies.forUrl(url);
     return request;
 }
@@ -38,12 +38,12 @@ Outcome failure(QString message, QStringList diagnostics) {
     return Outcome{std::nullopt, std::move(message), std::move(diagnostics)};
 }
 
-QString text_field(const QJsonObject& object, const char* key) {
+QString textField(const QJsonObject& object, const char* key) {
     const QJsonValue value = object.value(QLatin1String(key));
     return value.isString() ? value.toString() : QString();
 }
 
-Outcome transport_failure(const platform::HttpError& error) {
+Outcome transportFailure(const platform::HttpError& error) {
     switch (error.kind) {
     case platform::HttpErrorKind::Timeout:
         return failure(messages::kTimeout, {QStringLiteral("Netzwerk-Timeout aufgetreten")});
@@ -63,12 +63,12 @@ Outcome transport_failure(const platform::HttpError& error) {
 
 Outcome interpret(const platform::HttpResult& result, const QString& password) {
     if (result.error)
-        return transport_failure(*result.error);
+        return transportFailure(*result.error);
     const platform::HttpResponse& response = result.response;
     // An echoed form body carries the password percent-encoded.
-    const QString bodyText = platform::answer_excerpt(
-        QString::fromUtf8(response.body),
-        {password, QString::fromLatin1(QUrl::toPercentEncoding(password))});
+    const QString bodyText =
+        platform::answerExcerpt(QString::fromUtf8(response.body),
+                                {password, QString::fromLatin1(QUrl::toPercentEncoding(password))});
     if (response.status != 200)
         return failure(
             messages::kRefused,
@@ -80,14 +80,14 @@ Outcome interpret(const platform::HttpResult& result, const QString& password) {
         return failure(messages::kUndecodable,
                        {QStringLiteral("Failed to decode JSON from response."), bodyText});
     const QJsonObject answer = document.object();
-    const QString token = text_field(answer, "jwt");
+    const QString token = textField(answer, "jwt");
     if (!document.isObject() || token.isEmpty())
         return failure(messages::kNoToken,
                        {QStringLiteral("Die Antwort enthält kein Token (jwt).")});
 
     const QJsonObject user = answer.value(QLatin1String("user")).toObject();
-    return Outcome{Session{token, text_field(user, "firstname"), text_field(user, "lastname"),
-                           text_field(user, "telephone")},
+    return Outcome{Session{token, textField(user, "firstname"), textField(user, "lastname"),
+                           textField(user, "telephone")},
                    QString(),
                    {}};
 }

@@ -35,14 +35,13 @@ inline const QString kNoToken = QStringLiteral(
 } // namespace messages
 
 // identifier=<user name>&password=<password>, both percent-encoded exactly as typed.
-QByteArray form_body(const QString& username, const QString& password);
+QByteArray formBody(const QString& username, const QString& password);
 
 // The POST to apiUrl + "/api/auth/local" through the proxy for its scheme; nothing when the URL
 // is not an absolute http(s) URL with a host.
-std::optional<platform::HttpRequest> build_request(const QString& apiUrl,
-                                                   const platform::Proxies& proxies,
-                                                   const QString& username,
-                                                   const QString& password);
+std::optional<platform::HttpRequest> buildRequest(const QString& apiUrl,
+                                                  const platform::Proxies& proxies,
+                                                  const QString& username, const QString& password);
 
 struct Session {
     QString token;
@@ -60,7 +59,7 @@ struct Outcome {
 };
 
 // Answer bodies in the diagnostic lines are cut and have the password replaced (see
-// platform::answer_excerpt).
+// platform::answerExcerpt).
 Outcome interpret(const platform::HttpResult& result, const QString& password);
 
 } // namespace login

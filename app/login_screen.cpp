@@ -6,11 +6,11 @@
 
 namespace {
 // A config.ini that cannot be read counts as holding nothing remembered.
-template <typename Read> auto read_or_nothing(Read read) -> decltype(read()) {
+template <typename Read> auto readOrNothing(Read read) -> decltype(read()) {
     try {
         return read();
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
+        platform::printDiagnostic("config.ini nicht lesbar: " + error.message());
         return {};
     }
 }
@@ -19,35 +19,35 @@ template <typename Read> auto read_or_nothing(Read read) -> decltype(read()) {
 LoginScreen::LoginScreen(QObject* parent)
     : Screen(QStringLiteral("login_screen"),
              QUrl(QStringLiteral("qrc:/Dashboard/App/LoginScreenView.qml")), parent)
-    , remember_(read_or_nothing(&session::remember_status)) {}
+    , m_remember(readOrNothing(&session::rememberStatus)) {}
 
 void LoginScreen::on_enter() {
     Screen::on_enter();
-    platform::print_diagnostic(QStringLiteral("Entered LoginScreen"));
+    platform::printDiagnostic(QStringLiteral("Entered LoginScreen"));
 }
 
 QString LoginScreen::load_username() const {
-    return read_or_nothing(&session::remembered_username);
+    return readOrNothing(&session::rememberedUsername);
 }
 
 void LoginScreen::remember_username(bool remember, const QString& username) {
-    session::store_remember(remember, username);
+    session::storeRemember(remember, username);
 }
 
-void LoginScreen::request_focus(const QString& field) {
+void LoginScreen::requestFocus(const QString& field) {
     emit focusRequested(field);
 }
 
 void LoginScreen::setUsername(const QString& username) {
-    if (username == username_)
+    if (username == m_username)
         return;
-    username_ = username;
+    m_username = username;
     emit usernameChanged();
 }
 
 void LoginScreen::setRemember(bool remember) {
-    if (remember == remember_)
+    if (remember == m_remember)
         return;
-    remember_ = remember;
+    m_remember = remember;
     emit rememberChanged();
 }

@@ -22,11 +22,11 @@ public:
     void remember_username(bool remember, const QString& username);
 
     // Gives the keyboard focus to "username_entry" or "password_entry".
-    void request_focus(const QString& field);
+    void requestFocus(const QString& field);
 
-    QString username() const { return username_; }
+    QString username() const { return m_username; }
     void setUsername(const QString& username);
-    bool remember() const { return remember_; }
+    bool remember() const { return m_remember; }
     void setRemember(bool remember);
 
 signals:
@@ -35,6 +35,6 @@ signals:
     void focusRequested(const QString& field);
 
 private:
-    QString username_;
-    bool remember_ = false;
+    QString m_username;
+    bool m_remember = false;
 };

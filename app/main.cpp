@@ -15,10 +15,10 @@
 int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QTranslator qtTranslator;
-    install_german_qt_texts(application, qtTranslator);
+    installGermanQtTexts(application, qtTranslator);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral("res/img/icon.png")));
-    qrcodes::register_certificate_fonts(); // an unreadable face: a diagnostic line, start goes on
+    qrcodes::registerCertificateFonts(); // an unreadable face: a diagnostic line, start goes on
 
     // The screen manager first: it takes the start-up snapshot of config.ini before anything else
     // can create the file.

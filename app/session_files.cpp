@@ -12,7 +12,7 @@ namespace {
 constexpr auto kUser = "USER";
 
 // Rewrites config.ini as it is now with USER (appended if missing) changed by `change`.
-void rewrite_user_section(const std::function<void(IniFile&)>& change) {
+void rewriteUserSection(const std::function<void(IniFile&)>& change) {
     config::rewrite([&](IniFile& config) {
         config.addSection(kUser);
         change(config);
@@ -20,7 +20,7 @@ void rewrite_user_section(const std::function<void(IniFile&)>& change) {
 }
 } // namespace
 
-void save_token(const QString& token) {
+void saveToken(const QString& token) {
     QSaveFile file(QString::fromLatin1(kTokenFile));
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(file.errorString().toStdString());
@@ -29,26 +29,26 @@ void save_token(const QString& token) {
         throw std::runtime_error(file.errorString().toStdString());
 }
 
-void store_user_names(const QString& firstname, const QString& lastname, const QString& telephone) {
-    rewrite_user_section([&](IniFile& config) {
+void storeUserNames(const QString& firstname, const QString& lastname, const QString& telephone) {
+    rewriteUserSection([&](IniFile& config) {
         config.setValue(kUser, "firstname", firstname);
         config.setValue(kUser, "lastname", lastname);
         config.setValue(kUser, "telephone", telephone);
     });
 }
 
-void store_remember(bool remember, const QString& username) {
-    rewrite_user_section([&](IniFile& config) {
+void storeRemember(bool remember, const QString& username) {
+    rewriteUserSection([&](IniFile& config) {
         config.setBool(kUser, "remember", remember);
         config.setValue(kUser, "username", remember ? username : QString());
     });
 }
 
-bool remember_status() {
+bool rememberStatus() {
     return IniFile::read(config::kFileName).boolValueOr(kUser, "remember", false);
 }
 
-QString remembered_username() {
+QString rememberedUsername() {
     const IniFile config = IniFile::read(config::kFileName);
     if (!config.boolValueOr(kUser, "remember", false))
         return {};

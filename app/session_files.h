@@ -9,20 +9,20 @@ inline constexpr auto kTokenFile = "token.txt";
 
 // Replaces token.txt atomically with the token alone (no line end), so a failed write leaves the
 // previous token in place. Throws std::runtime_error naming the cause.
-void save_token(const QString& token);
+void saveToken(const QString& token);
 
 // USER/firstname, lastname, telephone into config.ini as it is now (USER appended if missing).
 // Throws ConfigError.
-void store_user_names(const QString& firstname, const QString& lastname, const QString& telephone);
+void storeUserNames(const QString& firstname, const QString& lastname, const QString& telephone);
 
 // USER/remember and USER/username (the name only when remembered). Throws ConfigError.
-void store_remember(bool remember, const QString& username);
+void storeRemember(bool remember, const QString& username);
 
 // USER/remember of config.ini as it is now; a missing file, section or key gives false.
 // Throws ConfigError on a value that is no boolean.
-bool remember_status();
+bool rememberStatus();
 
 // The remembered user name, or "" when remember is off or the name is missing.
-QString remembered_username();
+QString rememberedUsername();
 
 } // namespace session

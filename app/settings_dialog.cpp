@@ -6,20 +6,20 @@
 
 namespace {
 // A key missing from a hand-edited file shows as an empty field; saving adds it.
-QString value_or_empty(const IniFile& config, const char* section, const char* key) {
+QString valueOrEmpty(const IniFile& config, const char* section, const char* key) {
     return config.hasKey(section, key) ? config.value(section, key) : QString();
 }
 } // namespace
 
 SettingsDialog::SettingsDialog(QObject* parent)
     : QObject(parent) {
-    config::create_default_if_missing();
-    config_ = IniFile::read(config::kFileName);
-    apiUrl_ = value_or_empty(config_, "API", "url");
-    httpProxy_ = value_or_empty(config_, "PROXY", "http");
-    httpsProxy_ = value_or_empty(config_, "PROXY", "https");
-    pathDatabase_ = value_or_empty(config_, "DATABASE", "path_database");
-    pathQrcodes_ = value_or_empty(config_, "DATABASE", "path_qrcodes");
+    config::createDefaultIfMissing();
+    m_config = IniFile::read(config::kFileName);
+    m_apiUrl = valueOrEmpty(m_config, "API", "url");
+    m_httpProxy = valueOrEmpty(m_config, "PROXY", "http");
+    m_httpsProxy = valueOrEmpty(m_config, "PROXY", "https");
+    m_pathDatabase = valueOrEmpty(m_config, "DATABASE", "path_database");
+    m_pathQrcodes = valueOrEmpty(m_config, "DATABASE", "path_qrcodes");
 }
 
 void SettingsDialog::open() {
@@ -28,13 +28,13 @@ void SettingsDialog::open() {
 
 void SettingsDialog::save_settings() {
     const std::pair<std::pair<const char*, const char*>, const QString*> fields[] = {
-        {{"API", "url"}, &apiUrl_},
-        {{"PROXY", "http"}, &httpProxy_},
-        {{"PROXY", "https"}, &httpsProxy_},
-        {{"DATABASE", "path_database"}, &pathDatabase_},
-        {{"DATABASE", "path_qrcodes"}, &pathQrcodes_},
+        {{"API", "url"}, &m_apiUrl},
+        {{"PROXY", "http"}, &m_httpProxy},
+        {{"PROXY", "https"}, &m_httpsProxy},
+        {{"DATABASE", "path_database"}, &m_pathDatabase},
+        {{"DATABASE", "path_qrcodes"}, &m_pathQrcodes},
     };
-    IniFile updated = config_;
+    IniFile updated = m_config;
     for (const auto& [place, value] : fields) {
         if (!updated.hasSection(place.first))
             updated.addSection(place.first);
@@ -43,13 +43,12 @@ void SettingsDialog::save_settings() {
     try {
         updated.write(config::kFileName);
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini konnte nicht geschrieben werden: " +
-                                   error.message());
-        Feedback::instance()->show_snackbar("Die Einstellungen konnten nicht gespeichert werden: " +
-                                            error.message());
+        platform::printDiagnostic("config.ini konnte nicht geschrieben werden: " + error.message());
+        Feedback::instance()->showSnackbar("Die Einstellungen konnten nicht gespeichert werden: " +
+                                           error.message());
         return;
     }
-    config_ = updated;
+    m_config = updated;
     emit closeRequested();
     emit saved();
 }

@@ -13,11 +13,11 @@ class SettingsDialog : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by LoginApp.open_settings_popup.")
-    Q_PROPERTY(QString api_url MEMBER apiUrl_ NOTIFY changed)
-    Q_PROPERTY(QString http_proxy MEMBER httpProxy_ NOTIFY changed)
-    Q_PROPERTY(QString https_proxy MEMBER httpsProxy_ NOTIFY changed)
-    Q_PROPERTY(QString path_database MEMBER pathDatabase_ NOTIFY changed)
-    Q_PROPERTY(QString path_qrcodes MEMBER pathQrcodes_ NOTIFY changed)
+    Q_PROPERTY(QString apiUrl MEMBER m_apiUrl NOTIFY changed)
+    Q_PROPERTY(QString httpProxy MEMBER m_httpProxy NOTIFY changed)
+    Q_PROPERTY(QString httpsProxy MEMBER m_httpsProxy NOTIFY changed)
+    Q_PROPERTY(QString path_database MEMBER m_pathDatabase NOTIFY changed)
+    Q_PROPERTY(QString path_qrcodes MEMBER m_pathQrcodes NOTIFY changed)
 
 public:
     // Creates config.ini with its defaults when missing, then reads it. Throws ConfigError.
@@ -36,10 +36,10 @@ signals:
     void saved();
 
 private:
-    IniFile config_;
-    QString apiUrl_;
-    QString httpProxy_;
-    QString httpsProxy_;
-    QString pathDatabase_;
-    QString pathQrcodes_;
+    IniFile m_config;
+    QString m_apiUrl;
+    QString m_httpProxy;
+    QString m_httpsProxy;
+    QString m_pathDatabase;
+    QString m_pathQrcodes;
 };

@@ -5,9 +5,9 @@
 #include "qrcodes/statistik_screen.h"
 #include "records/main_screen.h"
 
-namespace working_screens {
+namespace workingScreens {
 
-Screen* create_main_screen() {
+Screen* createMainScreen() {
     auto* screen = new MainScreen();
     // The overview's first entry starts the background synchronisation; the service makes sure
     // it runs once per process.
@@ -16,12 +16,12 @@ Screen* create_main_screen() {
     return screen;
 }
 
-Screen* create_statistik_screen() {
+Screen* createStatistikScreen() {
     return new StatistikScreen();
 }
 
-Screen* create_datensatz_screen() {
+Screen* createDatensatzScreen() {
     return new DatensatzScreen();
 }
 
-} // namespace working_screens
+} // namespace workingScreens

@@ -3,8 +3,8 @@
 #include "shell/screen.h"
 
 // One factory per working screen; LoginApp::initialize_other_screens registers what they make.
-namespace working_screens {
-Screen* create_main_screen();
-Screen* create_statistik_screen();
-Screen* create_datensatz_screen();
-} // namespace working_screens
+namespace workingScreens {
+Screen* createMainScreen();
+Screen* createStatistikScreen();
+Screen* createDatensatzScreen();
+} // namespace workingScreens

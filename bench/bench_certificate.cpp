@@ -32,7 +32,7 @@ void BM_Certificate100Pages(benchmark::State& state) {
     QTemporaryDir folder;
     qint64 bytes = 0;
     for (auto _ : state) {
-        const auto files = qrcodes::build_certificate(request, folder.path());
+        const auto files = qrcodes::buildCertificate(request, folder.path());
         bytes = QFileInfo(files.pdfPath).size();
     }
     state.counters["pdf_bytes"] = double(bytes);
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    qrcodes::register_certificate_fonts(QDir(DZ_BENCH_SOURCE_DIR).filePath("res"));
+    qrcodes::registerCertificateFonts(QDir(DZ_BENCH_SOURCE_DIR).filePath("res"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,7 +20,7 @@ const char* const kStreets[] = {"Hauptstraße", "Bergweg",   "Am Markt",  "Lange
 const char* const kTowns[] = {"Velmarode", "Kassel", "Baunatal", "Vellmar", "Fuldatal"};
 
 // A record database of kRecords typical records, written once per process.
-const QString& database_path() {
+const QString& databasePath() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString file = dir.filePath("datenbank.csv");
@@ -43,11 +43,11 @@ const QString& database_path() {
 }
 
 void BM_LoadCsvData(benchmark::State& state) {
-    const records::RecordDatabase database(database_path());
+    const records::RecordDatabase database(databasePath());
     RV rv;
     for (auto _ : state) {
         csv::Table table = database.load();
-        rv.set_table(std::move(table.header), std::move(table.rows));
+        rv.setTable(std::move(table.header), std::move(table.rows));
         benchmark::DoNotOptimize(rv.count());
     }
     state.counters["records"] = rv.count();
@@ -56,17 +56,17 @@ BENCHMARK(BM_LoadCsvData)->Unit(benchmark::kMillisecond);
 
 // The two halves of the load: the locked read with the CSV parse, then the list and its index.
 void BM_ReadDatabase(benchmark::State& state) {
-    const records::RecordDatabase database(database_path());
+    const records::RecordDatabase database(databasePath());
     for (auto _ : state)
         benchmark::DoNotOptimize(database.load().rows.size());
 }
 BENCHMARK(BM_ReadDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_BuildList(benchmark::State& state) {
-    const csv::Table table = records::RecordDatabase(database_path()).load();
+    const csv::Table table = records::RecordDatabase(databasePath()).load();
     RV rv;
     for (auto _ : state) {
-        rv.set_table(table.header, table.rows);
+        rv.setTable(table.header, table.rows);
         benchmark::DoNotOptimize(rv.count());
     }
 }
@@ -74,12 +74,12 @@ BENCHMARK(BM_BuildList)->Unit(benchmark::kMillisecond);
 
 // One keystroke: the search texts as typed so far, the last field getting its next character.
 void BM_FilterTable(benchmark::State& state, QStringList texts) {
-    const records::RecordDatabase database(database_path());
+    const records::RecordDatabase database(databasePath());
     csv::Table table = database.load();
     RV rv;
-    rv.set_table(std::move(table.header), std::move(table.rows));
+    rv.setTable(std::move(table.header), std::move(table.rows));
     for (int field = 0; field < texts.size(); ++field)
-        rv.set_search_text(field, texts[field]);
+        rv.setSearchText(field, texts[field]);
     for (auto _ : state) {
         rv.filter_table();
         benchmark::DoNotOptimize(rv.count());

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString copy_res(const QString& to) {
+QString copyRes(const QString& to) {
     const QString from = QStringLiteral(DZ_SOURCE_ROOT "/res/img");
     QDir().mkpath(to + "/res/img");
     for (const QString& name : QDir(from).entryList(QDir::Files))
@@ -23,7 +23,7 @@ QString copy_res(const QString& to) {
 }
 
 // Milliseconds from the start of `main` to its "ready" line; -1 when it did not come.
-double time_to_login_screen(const QString& folder, const QProcessEnvironment& environment) {
+double timeToLoginScreen(const QString& folder, const QProcessEnvironment& environment) {
     QProcess program;
     program.setWorkingDirectory(folder);
     program.setProcessEnvironment(environment);
@@ -54,13 +54,13 @@ void run(benchmark::State& state, bool withUpdateCheck) {
     environment.insert(QStringLiteral("DASHBOARD_UPDATE_URL"), releaseServer.url());
     for (auto _ : state) {
         QTemporaryDir folder;
-        copy_res(folder.path());
+        copyRes(folder.path());
         if (withUpdateCheck) {
             QFile version(folder.filePath("version.txt"));
             version.open(QIODevice::WriteOnly);
             version.write("1.0.0");
         }
-        const double ms = time_to_login_screen(folder.path(), environment);
+        const double ms = timeToLoginScreen(folder.path(), environment);
         if (ms < 0) {
             state.SkipWithError("main did not show its login screen");
             return;

@@ -51,7 +51,7 @@ void BM_SyncRound(benchmark::State& state) {
     QSet<int> ports;
     const service::Printer count = [&failures](const QString&) { ++failures; };
     for (auto _ : state) {
-        service::run_sync_round(session, count);
+        service::runSyncRound(session, count);
         state.PauseTiming();
         for (const fake::RecordedRequest& request : fakeService.requests())
             ports.insert(request.remotePort);

@@ -35,28 +35,28 @@ IniFile defaults() {
     return ini;
 }
 
-void create_default_if_missing() {
+void createDefaultIfMissing() {
     if (QFileInfo::exists(kFileName))
         return;
     defaults().write(kFileName);
 }
 
-MainConfig read_main_config() {
-    create_default_if_missing();
+MainConfig readMainConfig() {
+    createDefaultIfMissing();
     const IniFile ini = IniFile::read(kFileName);
     const QString url = ini.value("API", "url");
     return {url, readProxies(ini)};
 }
 
-RecordsConfig read_records_config() {
-    create_default_if_missing();
+RecordsConfig readRecordsConfig() {
+    createDefaultIfMissing();
     const IniFile ini = IniFile::read(kFileName);
     const QString pathDatabase = ini.value("DATABASE", "path_database");
     return {pathDatabase, ini.value("DATABASE", "path_qrcodes")};
 }
 
-DetailConfig read_detail_config() {
-    create_default_if_missing();
+DetailConfig readDetailConfig() {
+    createDefaultIfMissing();
     const IniFile ini = IniFile::read(kFileName);
     DetailConfig config;
     config.url = ini.value("API", "url");
@@ -70,7 +70,7 @@ DetailConfig read_detail_config() {
     return config;
 }
 
-ServiceConfig read_service_config() {
+ServiceConfig readServiceConfig() {
     const IniFile ini = IniFile::read(kFileName);
     ServiceConfig config;
     config.url = ini.value("API", "url");

@@ -19,7 +19,7 @@ QString defaultApiUrl(); // "https://" + the installation's default API host
 IniFile defaults();
 
 // Writes the defaults when no config.ini exists; an existing file is never completed.
-void create_default_if_missing();
+void createDefaultIfMissing();
 
 struct MainConfig {
     QString url;
@@ -41,10 +41,10 @@ struct ServiceConfig {
 };
 
 // All throw ConfigError naming a missing section or key (nothing is created or repaired then).
-MainConfig read_main_config();       // creates a missing file first
-RecordsConfig read_records_config(); // creates a missing file first
-DetailConfig read_detail_config();   // creates a missing file first; USER names default to ""
-ServiceConfig read_service_config(); // never creates (background sync, statistics)
+MainConfig readMainConfig();       // creates a missing file first
+RecordsConfig readRecordsConfig(); // creates a missing file first
+DetailConfig readDetailConfig();   // creates a missing file first; USER names default to ""
+ServiceConfig readServiceConfig(); // never creates (background sync, statistics)
 
 // Fresh read, change, atomic rewrite of the whole file (a missing file starts empty).
 void rewrite(const std::function<void(IniFile&)>& change);

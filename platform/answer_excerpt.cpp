@@ -4,7 +4,7 @@
 
 namespace platform {
 
-QString answer_excerpt(const QString& body, const QStringList& secrets) {
+QString answerExcerpt(const QString& body, const QStringList& secrets) {
     QStringList longestFirst = secrets;
     longestFirst.removeAll(QString());
     // A secret that contains another must be replaced whole, before the shorter one breaks it up.

@@ -11,6 +11,6 @@ inline constexpr qsizetype kAnswerExcerptLength = 2000;
 // An answer body as it may be printed: every occurrence of a secret (the session token, the
 // password) replaced by "***", then cut to kAnswerExcerptLength characters. A service whose error
 // page echoes the request must not put the credential into the output. Empty secrets are ignored.
-QString answer_excerpt(const QString& body, const QStringList& secrets);
+QString answerExcerpt(const QString& body, const QStringList& secrets);
 
 } // namespace platform

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-HttpErrorKind classify_curl_error(CURLcode code) {
+HttpErrorKind classifyCurlError(CURLcode code) {
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
         return HttpErrorKind::Timeout;
@@ -37,7 +37,7 @@ HttpErrorKind classify_curl_error(CURLcode code) {
     }
 }
 
-bool is_unreachable(CURLcode code) {
+bool isUnreachable(CURLcode code) {
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -46,7 +46,7 @@ bool is_unreachable(CURLcode code) {
     case CURLE_PROXY:
         return true;
     default:
-        return classify_curl_error(code) == HttpErrorKind::Tls;
+        return classifyCurlError(code) == HttpErrorKind::Tls;
     }
 }
 

@@ -7,9 +7,9 @@
 namespace platform {
 
 // Sorts libcurl's result codes into the few kinds that callers tell apart.
-HttpErrorKind classify_curl_error(CURLcode code);
+HttpErrorKind classifyCurlError(CURLcode code);
 
 // True when no connection to the server came about (as opposed to one that broke off).
-bool is_unreachable(CURLcode code);
+bool isUnreachable(CURLcode code);
 
 } // namespace platform

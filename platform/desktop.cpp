@@ -17,7 +17,7 @@ namespace {
 QMutex openerMutex;
 AddressOpener customOpener;
 
-bool open_with_desktop(const QString& address) {
+bool openWithDesktop(const QString& address) {
 #ifdef Q_OS_WIN
     // QUrl would percent-encode the path's backslashes and blanks; the shell gets the text as is.
     if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
@@ -30,35 +30,35 @@ bool open_with_desktop(const QString& address) {
     return QDesktopServices::openUrl(QUrl::fromEncoded(address.toUtf8(), QUrl::TolerantMode));
 }
 
-bool open_address(const QString& address) {
+bool openAddress(const QString& address) {
     AddressOpener opener;
     {
         const QMutexLocker lock(&openerMutex);
         opener = customOpener;
     }
-    return opener ? opener(address) : open_with_desktop(address);
+    return opener ? opener(address) : openWithDesktop(address);
 }
 
 } // namespace
 
-AddressOpener set_address_opener(AddressOpener opener) {
+AddressOpener setAddressOpener(AddressOpener opener) {
     const QMutexLocker lock(&openerMutex);
     std::swap(customOpener, opener);
     return opener;
 }
 
-bool open_file(const QString& path) {
+bool openFile(const QString& path) {
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    return open_address(url.toString(QUrl::FullyEncoded));
+    return openAddress(url.toString(QUrl::FullyEncoded));
 }
 
-QString mail_attachment_address(const QString& path) {
+QString mailAttachmentAddress(const QString& path) {
     return QStringLiteral("mailto:?attach=") +
            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-bool open_mail_with_attachment(const QString& path) {
-    return open_address(mail_attachment_address(path));
+bool openMailWithAttachment(const QString& path) {
+    return openAddress(mailAttachmentAddress(path));
 }
 
 } // namespace platform

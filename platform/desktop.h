@@ -11,16 +11,16 @@ using AddressOpener = std::function<bool(const QString& address)>;
 
 // Replaces how addresses reach the desktop (tests watch what would be opened); an empty opener
 // restores the desktop's own. Returns the opener that was in place.
-AddressOpener set_address_opener(AddressOpener opener);
+AddressOpener setAddressOpener(AddressOpener opener);
 
 // Opens a file with its default application (the open action, not print).
-bool open_file(const QString& path);
+bool openFile(const QString& path);
 
 // "mailto:?attach=" followed by the file's absolute native path exactly as it stands: mail
 // clients that take attachments this way expect the plain path, not a percent-encoded one.
-QString mail_attachment_address(const QString& path);
+QString mailAttachmentAddress(const QString& path);
 
 // Hands a new mail with `path` attached to the default mail client.
-bool open_mail_with_attachment(const QString& path);
+bool openMailWithAttachment(const QString& path);
 
 } // namespace platform

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-void print_diagnostic(const QString& line) {
+void printDiagnostic(const QString& line) {
     const QByteArray bytes = line.toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);

@@ -11,6 +11,6 @@ using DiagnosticSink = std::function<void(const QString& line)>;
 
 // Writes one diagnostic line to standard output in the system's text encoding. The windowed
 // programs' standard output is discarded, so nothing the user must know goes here.
-void print_diagnostic(const QString& line);
+void printDiagnostic(const QString& line);
 
 } // namespace platform

@@ -12,15 +12,15 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-bool same_file(const QString& a, const QString& b) {
+bool sameFile(const QString& a, const QString& b) {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
 } // namespace
 
-std::optional<QString> move_file_replacing(const QString& source, const QString& target) {
-    if (same_file(source, target))
+std::optional<QString> moveFileReplacing(const QString& source, const QString& target) {
+    if (sameFile(source, target))
         return std::nullopt;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))

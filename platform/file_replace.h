@@ -9,6 +9,6 @@ namespace platform {
 // are copied next to the target and renamed over it, then the source is removed. The target is
 // either the old file or the complete new one, never a partial copy. Returns a German message when
 // the move failed (the source then stays where it was).
-std::optional<QString> move_file_replacing(const QString& source, const QString& target);
+std::optional<QString> moveFileReplacing(const QString& source, const QString& target);
 
 } // namespace platform

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-bool sync_file(int fd) {
+bool syncFile(int fd) {
 #ifdef _WIN32
     return _commit(fd) == 0;
 #else
@@ -19,7 +19,7 @@ bool sync_file(int fd) {
 #endif
 }
 
-void sync_directory(const QString& dirPath) {
+void syncDirectory(const QString& dirPath) {
 #ifndef _WIN32
     const int fd = ::open(QFile::encodeName(dirPath).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {

@@ -5,8 +5,8 @@
 namespace platform {
 
 // Forces the written bytes of an open file to the disk. False when the system reports an error.
-bool sync_file(int fd);
+bool syncFile(int fd);
 // Makes a rename or removal inside `dirPath` durable (no-op where the platform has no such call).
-void sync_directory(const QString& dirPath);
+void syncDirectory(const QString& dirPath);
 
 } // namespace platform

@@ -318,7 +318,7 @@ HttpResult HttpClient::performOnce(const HttpRequest& request, bool followRedire
                                    : QString::fromUtf8(curl_easy_strerror(code));
         result.error = transfer.aborted
                            ? HttpError{HttpErrorKind::Other, detail}
-                           : HttpError{classify_curl_error(code), detail, is_unreachable(code)};
+                           : HttpError{classifyCurlError(code), detail, isUnreachable(code)};
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.response.status);
     result.response = transfer.response;

@@ -42,7 +42,7 @@ struct HttpRequest {
     HttpHeaders headers;
     QByteArray body;
     QString proxy; // "" = direct connection, even when the environment sets proxies
-    // Instead of `proxy`, the system's proxy settings (on Linux the http_proxy, https_proxy and
+    // Instead of `proxy`, the system's proxy settings (on Linux the httpProxy, httpsProxy and
     // no_proxy environment), for servers that are not configured in config.ini.
     bool systemProxy = false;
     std::chrono::milliseconds connectTimeout{timeouts::kConnect};

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-bool start_program(const QString& programName) {
+bool startProgram(const QString& programName) {
     const QDir workingFolder = QDir::current();
     return QProcess::startDetached(workingFolder.absoluteFilePath(programName), {},
                                    workingFolder.absolutePath());

@@ -12,6 +12,6 @@ using ProgramStarter = std::function<bool(const QString& programName)>;
 
 // The program is looked up in the working folder only (never on PATH), so a same-named program
 // elsewhere cannot be started in its place.
-bool start_program(const QString& programName);
+bool startProgram(const QString& programName);
 
 } // namespace platform

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-QString user_temp_folder() {
+QString userTempFolder() {
     return QDir::tempPath();
 }
 

@@ -5,6 +5,6 @@
 namespace platform {
 
 // The user's temporary folder (%TEMP% on Windows, $TMPDIR or /tmp elsewhere), absolute.
-QString user_temp_folder();
+QString userTempFolder();
 
 } // namespace platform

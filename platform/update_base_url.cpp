@@ -4,7 +4,7 @@
 
 namespace platform {
 
-QString update_base_url() {
+QString updateBaseUrl() {
     QString url = qEnvironmentVariable(kUpdateUrlVariable).trimmed();
     if (url.isEmpty())
         url = QStringLiteral(DZ_UPDATE_BASE_URL);

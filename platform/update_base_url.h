@@ -10,6 +10,6 @@ inline constexpr auto kUpdateUrlVariable = "DASHBOARD_UPDATE_URL";
 
 // Scheme and host of the release server, without a trailing "/": the environment override when it
 // is set and not empty, otherwise the build's default.
-QString update_base_url();
+QString updateBaseUrl();
 
 } // namespace platform

@@ -21,26 +21,26 @@ CertificateDialogs* CertificateDialogs::create(QQmlEngine*, QJSEngine*) {
 void CertificateDialogs::generate_pdf(const QHash<QString, QString>& record,
                                       const QStringList& qrUuids) {
     if (qrUuids.isEmpty()) {
-        Feedback::instance()->show_alert(
+        Feedback::instance()->showAlert(
             QStringLiteral("Fehler"),
             QStringLiteral("Bitte wählen Sie mindestens einen QR-Code aus."));
         return;
     }
     PdfOptions::Values values;
     try {
-        const config::DetailConfig settings = config::read_detail_config();
+        const config::DetailConfig settings = config::readDetailConfig();
         values.firstname = settings.firstname;
         values.lastname = settings.lastname;
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-        Feedback::instance()->show_alert(QStringLiteral("Fehler"),
-                                         "Die Datei config.ini ist fehlerhaft: " + error.message());
+        platform::printDiagnostic("config.ini nicht lesbar: " + error.message());
+        Feedback::instance()->showAlert(QStringLiteral("Fehler"),
+                                        "Die Datei config.ini ist fehlerhaft: " + error.message());
         return;
     }
     values.record = record;
     values.today = QDate::currentDate();
     values.qrUuids = qrUuids;
-    values.outputFolder = outputFolder_.isEmpty() ? platform::user_temp_folder() : outputFolder_;
+    values.outputFolder = m_outputFolder.isEmpty() ? platform::userTempFolder() : m_outputFolder;
     auto* options = new PdfOptions(std::move(values), this);
     QJSEngine::setObjectOwnership(options, QJSEngine::CppOwnership);
     emit optionsDialogRequested(options);

@@ -31,7 +31,7 @@ public:
     void generate_pdf(const std::optional<records::FieldList>& record, const QStringList& qrUuids);
 
     // Where certificates are written; empty (the default) means the user's temporary folder.
-    void set_output_folder(const QString& folder) { outputFolder_ = folder; }
+    void setOutputFolder(const QString& folder) { m_outputFolder = folder; }
 
 signals:
     void optionsDialogRequested(PdfOptions* options);
@@ -39,5 +39,5 @@ signals:
 private:
     CertificateDialogs() = default;
 
-    QString outputFolder_;
+    QString m_outputFolder;
 };

@@ -21,7 +21,7 @@ DatensatzScreen::DatensatzScreen(QObject* parent)
                       parent)
     , m_qr_rv(new QRRecycleView(get_selected_owner_uuid(), this)) {}
 
-QVariantList DatensatzScreen::details_rows() const {
+QVariantList DatensatzScreen::detailsRows() const {
     QVariantList rows;
     for (const auto& [caption, value] : m_grid) {
         rows << QVariantMap{{QStringLiteral("caption"), caption}, {QStringLiteral("value"), value}};
@@ -33,13 +33,13 @@ void DatensatzScreen::on_enter() {
     ResizableScreen::on_enter();
     m_title = QStringLiteral("Dashboard Zalvo - Datensatz");
     emit titleChanged();
-    platform::print_diagnostic(QStringLiteral("Entering DatensatzScreen"));
+    platform::printDiagnostic(QStringLiteral("Entering DatensatzScreen"));
 }
 
 void DatensatzScreen::update_details(const records::FieldList& details_dict) {
     m_details_dict = details_dict;
     update_details_grid(false);
-    m_qr_rv->set_owner_uuid(m_selected_owner_uuid);
+    m_qr_rv->setOwnerUuid(m_selected_owner_uuid);
     m_qr_rv->load_qr_data();
 }
 
@@ -60,20 +60,20 @@ void DatensatzScreen::update_details(const QVariantList& details_dict) {
 
 void DatensatzScreen::update_details_grid(bool edit_mode) {
     m_grid.clear();
-    m_edit_texts.clear();
+    m_editTexts.clear();
     for (const auto& [name, value] : m_details_dict.value_or(records::FieldList{})) {
         if (name == kUuidColumn) {
-            set_selected_owner_uuid(value);
+            setSelectedOwnerUuid(value);
             continue;
         }
         m_grid.append({name + QLatin1Char(':'), value});
-        m_edit_texts << value;
+        m_editTexts << value;
     }
     m_edit_mode = edit_mode;
-    emit details_gridChanged();
+    emit gridRebuilt();
 }
 
-void DatensatzScreen::set_selected_owner_uuid(const QString& uuid) {
+void DatensatzScreen::setSelectedOwnerUuid(const QString& uuid) {
     if (uuid == m_selected_owner_uuid && !m_selected_owner_uuid.isNull()) {
         return;
     }
@@ -89,23 +89,23 @@ void DatensatzScreen::go_back() {
 }
 
 void DatensatzScreen::edit_data() {
-    platform::print_diagnostic(QStringLiteral("Datensatz bearbeiten wurde gedrückt"));
+    platform::printDiagnostic(QStringLiteral("Datensatz bearbeiten wurde gedrückt"));
     update_details_grid(true);
 }
 
-void DatensatzScreen::set_edit_text(int row, const QString& text) {
-    if (row >= 0 && row < m_edit_texts.size()) {
-        m_edit_texts[row] = text;
+void DatensatzScreen::setEditText(int row, const QString& text) {
+    if (row >= 0 && row < m_editTexts.size()) {
+        m_editTexts[row] = text;
     }
 }
 
 void DatensatzScreen::cancel_edit() {
-    platform::print_diagnostic(QStringLiteral("Bearbeitung abgebrochen."));
+    platform::printDiagnostic(QStringLiteral("Bearbeitung abgebrochen."));
     update_details_grid(false);
 }
 
 void DatensatzScreen::save_details() {
-    platform::print_diagnostic(QStringLiteral("Details gespeichern..."));
+    platform::printDiagnostic(QStringLiteral("Details gespeichern..."));
     if (!m_edit_mode || !m_details_dict) {
         return;
     }
@@ -115,7 +115,7 @@ void DatensatzScreen::save_details() {
         while (name.endsWith(QLatin1Char(':'))) {
             name.chop(1);
         }
-        edits.append({name, m_edit_texts.at(row)});
+        edits.append({name, m_editTexts.at(row)});
     }
     for (const auto& [name, value] : edits) {
         auto entry = std::find_if(m_details_dict->begin(), m_details_dict->end(),
@@ -128,13 +128,11 @@ void DatensatzScreen::save_details() {
     }
     BusyTask::run(
         this,
-        [owner = m_selected_owner_uuid, edits] {
-            return qrcodes::save_record_fields(owner, edits);
-        },
+        [owner = m_selected_owner_uuid, edits] { return qrcodes::saveRecordFields(owner, edits); },
         [this](const qrcodes::SaveOutcome& outcome) {
             switch (outcome.kind) {
             case qrcodes::SaveOutcome::Kind::Saved:
-                platform::print_diagnostic(QStringLiteral("Details erfolgreich gespeichert."));
+                platform::printDiagnostic(QStringLiteral("Details erfolgreich gespeichert."));
                 update_details_grid(false);
                 break;
             case qrcodes::SaveOutcome::Kind::NoMatch:
@@ -144,13 +142,13 @@ void DatensatzScreen::save_details() {
                 m_qr_rv->show_retry_dialog(QStringLiteral("load_qr_data"));
                 break;
             case qrcodes::SaveOutcome::Kind::Failed:
-                platform::print_diagnostic(outcome.problem);
-                Feedback::instance()->show_alert(kErrorTitle, outcome.problem);
+                platform::printDiagnostic(outcome.problem);
+                Feedback::instance()->showAlert(kErrorTitle, outcome.problem);
                 break;
             }
         });
 }
 
 void DatensatzScreen::show_alert_dialog(const QString& message) {
-    Feedback::instance()->show_missing_field_alert(message);
+    Feedback::instance()->showMissingFieldAlert(message);
 }

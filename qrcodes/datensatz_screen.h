@@ -24,8 +24,8 @@ class DatensatzScreen : public ResizableScreen {
     Q_PROPERTY(
         QString selected_owner_uuid READ get_selected_owner_uuid NOTIFY selected_owner_uuidChanged)
     // The grid's rows: {caption, value}, the UUID left out.
-    Q_PROPERTY(QVariantList details_rows READ details_rows NOTIFY details_gridChanged)
-    Q_PROPERTY(bool edit_mode READ edit_mode NOTIFY details_gridChanged)
+    Q_PROPERTY(QVariantList detailsRows READ detailsRows NOTIFY gridRebuilt)
+    Q_PROPERTY(bool edit_mode READ edit_mode NOTIFY gridRebuilt)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
 
 public:
@@ -34,7 +34,7 @@ public:
     QRRecycleView* qr_rv() const { return m_qr_rv; }
     QString get_selected_owner_uuid() const { return m_selected_owner_uuid; }
     const std::optional<records::FieldList>& details_dict() const { return m_details_dict; }
-    QVariantList details_rows() const;
+    QVariantList detailsRows() const;
     bool edit_mode() const { return m_edit_mode; }
     QString title() const { return m_title; }
 
@@ -49,7 +49,7 @@ public:
 
     Q_INVOKABLE void go_back();
     Q_INVOKABLE void edit_data();
-    Q_INVOKABLE void set_edit_text(int row, const QString& text);
+    Q_INVOKABLE void setEditText(int row, const QString& text);
     Q_INVOKABLE void cancel_edit();
     Q_INVOKABLE void save_details();
     Q_INVOKABLE void create_qr_code();
@@ -63,20 +63,20 @@ public:
 
 signals:
     void selected_owner_uuidChanged();
-    void details_gridChanged();
+    void gridRebuilt();
     void titleChanged();
-    void pdf_requested(const QStringList& qr_uuids);
+    void pdfRequested(const QStringList& qrUuids);
 
 private:
-    void finish_creation(const qrcodes::CreationOutcome& outcome);
-    void finish_refresh(const qrcodes::RefreshOutcome& outcome);
-    void set_selected_owner_uuid(const QString& uuid);
+    void finishCreation(const qrcodes::CreationOutcome& outcome);
+    void finishRefresh(const qrcodes::RefreshOutcome& outcome);
+    void setSelectedOwnerUuid(const QString& uuid);
 
     QString m_selected_owner_uuid; // before the list, which is built with it
     QRRecycleView* m_qr_rv;
     std::optional<records::FieldList> m_details_dict;
     QList<QPair<QString, QString>> m_grid; // caption, value
-    QStringList m_edit_texts;              // what the edit fields hold, per grid row
+    QStringList m_editTexts;               // what the edit fields hold, per grid row
     bool m_edit_mode = false;
     QString m_title;
 };

@@ -31,9 +31,9 @@ struct RefreshWithReload {
 } // namespace
 
 void DatensatzScreen::create_qr_code() {
-    const std::optional<QString> token = qrcodes::read_session_token();
+    const std::optional<QString> token = qrcodes::readSessionToken();
     if (!token) {
-        platform::print_diagnostic(QStringLiteral("Token-Datei nicht gefunden."));
+        platform::printDiagnostic(QStringLiteral("Token-Datei nicht gefunden."));
         show_alert_dialog(QStringLiteral(
             "Die Datei token.txt wurde nicht gefunden. Bitte melden Sie sich neu an."));
         return;
@@ -42,15 +42,15 @@ void DatensatzScreen::create_qr_code() {
     const QString owner = get_selected_owner_uuid();
     // Characters, not UTF-16 units, as the owner test counts them.
     if (owner.isEmpty() || owner.toUcs4().size() != 36) {
-        platform::print_diagnostic(QStringLiteral("Fehler: OwnerUUID ist ungültig oder fehlt."));
+        platform::printDiagnostic(QStringLiteral("Fehler: OwnerUUID ist ungültig oder fehlt."));
         show_alert_dialog(QStringLiteral("OwnerUUID ist ungültig oder fehlt."));
         return;
     }
     BusyTask::run(
         this,
-        [token = *token, qrUuid, owner, pending = m_qr_rv->pending_rows(),
+        [token = *token, qrUuid, owner, pending = m_qr_rv->pendingRows(),
          listOwner = m_qr_rv->owner_uuid()] {
-            CreationWithReload result{qrcodes::create_and_record(token, qrUuid, owner), {}};
+            CreationWithReload result{qrcodes::createAndRecord(token, qrUuid, owner), {}};
             using Kind = qrcodes::CreationOutcome::Kind;
             const Kind kind = result.creation.kind;
             if (kind == Kind::Recorded || kind == Kind::RegisterLocked ||
@@ -59,19 +59,19 @@ void DatensatzScreen::create_qr_code() {
                 if (kind != Kind::Recorded) {
                     toAppend << result.creation.row;
                 }
-                result.reload = qrcodes::read_qr_list(listOwner, toAppend);
+                result.reload = qrcodes::readQrList(listOwner, toAppend);
             }
             return result;
         },
         [this](const CreationWithReload& result) {
-            finish_creation(result.creation);
+            finishCreation(result.creation);
             if (result.reload) {
-                m_qr_rv->apply_snapshot(*result.reload);
+                m_qr_rv->applySnapshot(*result.reload);
             }
         });
 }
 
-void DatensatzScreen::finish_creation(const qrcodes::CreationOutcome& outcome) {
+void DatensatzScreen::finishCreation(const qrcodes::CreationOutcome& outcome) {
     using Kind = qrcodes::CreationOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Recorded:
@@ -86,7 +86,7 @@ void DatensatzScreen::finish_creation(const qrcodes::CreationOutcome& outcome) {
         show_alert_dialog(outcome.detail);
         break;
     case Kind::NoCreatedAt:
-        platform::print_diagnostic(
+        platform::printDiagnostic(
             QStringLiteral("Antwort ohne createdAt, QR-Code nicht eingetragen."));
         show_alert_dialog(
             QStringLiteral("Der QR-Code wurde beim Server erstellt, aber die Antwort enthält kein "
@@ -95,12 +95,12 @@ void DatensatzScreen::finish_creation(const qrcodes::CreationOutcome& outcome) {
         break;
     case Kind::RegisterLocked:
         // The load that follows appends the row first, as does every later load of the list.
-        m_qr_rv->queue_register_row(outcome.row);
+        m_qr_rv->queueRegisterRow(outcome.row);
         m_qr_rv->show_retry_dialog(QStringLiteral("load_qr_data"));
         break;
     case Kind::RegisterFailed:
-        m_qr_rv->queue_register_row(outcome.row);
-        platform::print_diagnostic(outcome.detail);
+        m_qr_rv->queueRegisterRow(outcome.row);
+        platform::printDiagnostic(outcome.detail);
         show_alert_dialog(
             QStringLiteral("Der QR-Code wurde erstellt, konnte aber noch nicht in die "
                            "qrcodes.csv eingetragen werden: ") +
@@ -114,39 +114,38 @@ void DatensatzScreen::refresh_qr_status() {
     const bool backgroundRoundRunning = service::is_updating.load();
     BusyTask::run(
         this,
-        [backgroundRoundRunning, owner = m_qr_rv->owner_uuid(), pending = m_qr_rv->pending_rows()] {
+        [backgroundRoundRunning, owner = m_qr_rv->owner_uuid(), pending = m_qr_rv->pendingRows()] {
             RefreshWithReload result;
             if (backgroundRoundRunning) {
-                platform::print_diagnostic(QStringLiteral(
+                platform::printDiagnostic(QStringLiteral(
                     "Regelmäßiges Update läuft, manuelle Aktualisierung übersprungen."));
             } else {
-                platform::print_diagnostic(
+                platform::printDiagnostic(
                     QStringLiteral("Manuelle Aktualisierung der qrcodes.csv..."));
-                result.refresh = qrcodes::manual_update_qrcodes_work();
-                platform::print_diagnostic(
-                    QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
+                result.refresh = qrcodes::manualUpdateQrcodesWork();
+                platform::printDiagnostic(QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
             }
-            result.reload = qrcodes::read_qr_list(owner, pending);
+            result.reload = qrcodes::readQrList(owner, pending);
             return result;
         },
         [this](const RefreshWithReload& result) {
             if (result.refresh) {
-                finish_refresh(*result.refresh);
+                finishRefresh(*result.refresh);
             }
-            m_qr_rv->apply_snapshot(result.reload);
+            m_qr_rv->applySnapshot(result.reload);
         });
 }
 
 void DatensatzScreen::manual_update_qrcodes() {
     BusyTask::run(
-        this, [] { return qrcodes::manual_update_qrcodes_work(); },
-        [this](const qrcodes::RefreshOutcome& outcome) { finish_refresh(outcome); });
+        this, [] { return qrcodes::manualUpdateQrcodesWork(); },
+        [this](const qrcodes::RefreshOutcome& outcome) { finishRefresh(outcome); });
 }
 
-void DatensatzScreen::finish_refresh(const qrcodes::RefreshOutcome& outcome) {
+void DatensatzScreen::finishRefresh(const qrcodes::RefreshOutcome& outcome) {
     // Each failure gets its own alert, stacked in the order they happened.
     for (const QString& message : outcome.alerts) {
-        Feedback::instance()->show_alert(kErrorTitle, message);
+        Feedback::instance()->showAlert(kErrorTitle, message);
     }
     if (outcome.end == qrcodes::RefreshOutcome::End::Locked) {
         m_qr_rv->show_retry_dialog(QStringLiteral("load_qr_data"));
@@ -154,7 +153,7 @@ void DatensatzScreen::finish_refresh(const qrcodes::RefreshOutcome& outcome) {
 }
 
 void DatensatzScreen::generate_pdf() {
-    const QStringList uuids = m_qr_rv->selected_uuids();
-    emit pdf_requested(uuids);
+    const QStringList uuids = m_qr_rv->selectedUuids();
+    emit pdfRequested(uuids);
     CertificateDialogs::instance()->generate_pdf(m_details_dict, uuids);
 }

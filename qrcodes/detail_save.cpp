@@ -5,13 +5,13 @@
 
 namespace qrcodes {
 
-SaveOutcome save_record_fields(const QString& ownerUuid, const records::FieldList& fields) {
+SaveOutcome saveRecordFields(const QString& ownerUuid, const records::FieldList& fields) {
     if (ownerUuid.isNull()) {
         return {SaveOutcome::Kind::NoMatch, {}};
     }
     const QString prefix = QStringLiteral("Der Datensatz konnte nicht gespeichert werden: ");
     try {
-        const records::RecordDatabase database(config::read_detail_config().pathDatabase);
+        const records::RecordDatabase database(config::readDetailConfig().pathDatabase);
         return {database.replaceFields(ownerUuid, fields) ? SaveOutcome::Kind::Saved
                                                           : SaveOutcome::Kind::NoMatch,
                 {}};

@@ -19,6 +19,6 @@ struct SaveOutcome {
 // Writes the edited fields into the first row of the configured record database whose first cell
 // is `ownerUuid`, as one transaction on what the file holds now, so that rows other workstations
 // wrote since the record was shown survive. A null owner matches no row.
-SaveOutcome save_record_fields(const QString& ownerUuid, const records::FieldList& fields);
+SaveOutcome saveRecordFields(const QString& ownerUuid, const records::FieldList& fields);
 
 } // namespace qrcodes

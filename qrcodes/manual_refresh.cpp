@@ -21,16 +21,16 @@ struct RefreshFailure : std::runtime_error {
     QString text;
 };
 
-QHash<QString, StatusAnswer> query_every_code(const config::DetailConfig& settings,
-                                              const QString& token, const QList<RegisterRow>& rows,
-                                              QStringList& rowAlerts) {
-    StatusSweep sweep = query_every_status(
+QHash<QString, StatusAnswer> queryEveryCode(const config::DetailConfig& settings,
+                                            const QString& token, const QList<RegisterRow>& rows,
+                                            QStringList& rowAlerts) {
+    StatusSweep sweep = queryEveryStatus(
         settings.url, settings.proxies, token, rows,
         [&rowAlerts](const QString& code, const QString& error) {
             const QString text =
                 QStringLiteral("Fehler beim Abrufen der aktualisierten Daten für ") + code +
                 QStringLiteral(": ") + error;
-            platform::print_diagnostic(text);
+            platform::printDiagnostic(text);
             rowAlerts << text;
         });
     if (sweep.missingUuidColumn)
@@ -40,33 +40,33 @@ QHash<QString, StatusAnswer> query_every_code(const config::DetailConfig& settin
     return std::move(sweep.answers);
 }
 
-void run_refresh(RefreshOutcome& outcome) {
-    platform::print_diagnostic(QStringLiteral("Manuelle Aktualisierung der qrcodes.csv..."));
-    const std::optional<QString> token = read_session_token();
+void runRefresh(RefreshOutcome& outcome) {
+    platform::printDiagnostic(QStringLiteral("Manuelle Aktualisierung der qrcodes.csv..."));
+    const std::optional<QString> token = readSessionToken();
     if (!token) {
         throw RefreshFailure(QStringLiteral("Die Datei token.txt wurde nicht gefunden."));
     }
     if (token->isEmpty()) {
-        platform::print_diagnostic(
+        platform::printDiagnostic(
             QStringLiteral("Kein Token vorhanden, kann keine API-Anfragen durchführen."));
         outcome.end = RefreshOutcome::End::NoToken;
         return;
     }
-    const config::DetailConfig settings = config::read_detail_config();
+    const config::DetailConfig settings = config::readDetailConfig();
     const QrRegister qrRegister(settings.pathQrcodes);
     const QList<RegisterRow> rows = qrRegister.readMappings();
-    const auto answers = query_every_code(settings, *token, rows, outcome.alerts);
+    const auto answers = queryEveryCode(settings, *token, rows, outcome.alerts);
     qrRegister.applyStatusAnswers(answers);
-    platform::print_diagnostic(QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
+    platform::printDiagnostic(QStringLiteral("Manuelle Aktualisierung abgeschlossen."));
 }
 
 } // namespace
 
-RefreshOutcome manual_update_qrcodes_work() {
+RefreshOutcome manualUpdateQrcodesWork() {
     RefreshOutcome outcome;
     QString failure;
     try {
-        run_refresh(outcome);
+        runRefresh(outcome);
         return outcome;
     } catch (const StorageError& error) {
         if (error.kind() == StorageError::Kind::LockFailed) {
@@ -81,7 +81,7 @@ RefreshOutcome manual_update_qrcodes_work() {
     }
     const QString text =
         QStringLiteral("Fehler bei der manuellen Aktualisierung der qrcodes.csv: ") + failure;
-    platform::print_diagnostic(text);
+    platform::printDiagnostic(text);
     outcome.end = RefreshOutcome::End::Failed;
     outcome.alerts << text;
     return outcome;

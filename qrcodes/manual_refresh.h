@@ -21,6 +21,6 @@ struct RefreshOutcome {
 // Queries the status of every code in the configured register, one request after the other with
 // the lock released, then applies the answers by QR UUID to what the register holds at the
 // rewrite, so rows other workstations appended meanwhile survive.
-RefreshOutcome manual_update_qrcodes_work();
+RefreshOutcome manualUpdateQrcodesWork();
 
 } // namespace qrcodes

@@ -26,7 +26,7 @@ QString native(const QString& path) {
 
 } // namespace
 
-QString certificate_save_path(const QUrl& target) {
+QString certificateSavePath(const QUrl& target) {
     QString path = target.isLocalFile() ? target.toLocalFile() : target.toString();
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
@@ -35,7 +35,7 @@ QString certificate_save_path(const QUrl& target) {
 
 PdfOptions::PdfOptions(Values values, QObject* parent)
     : QObject(parent)
-    , values_(std::move(values)) {}
+    , m_values(std::move(values)) {}
 
 void PdfOptions::print_pdf() {
     build(qrcodes::CertificateLayout::WithoutLetterhead, Output::Open);
@@ -50,19 +50,19 @@ void PdfOptions::save_pdf() {
 }
 
 void PdfOptions::build(qrcodes::CertificateLayout layout, Output output) {
-    qrcodes::CertificateRequest request{values_.record,
-                                        values_.firstname,
-                                        values_.lastname,
-                                        values_.today,
-                                        qrcodes::certificate_template_path(layout),
+    qrcodes::CertificateRequest request{m_values.record,
+                                        m_values.firstname,
+                                        m_values.lastname,
+                                        m_values.today,
+                                        qrcodes::certificateTemplatePath(layout),
                                         layout,
-                                        values_.qrUuids};
+                                        m_values.qrUuids};
     BusyTask::run(
         this,
-        [request = std::move(request), folder = values_.outputFolder] {
+        [request = std::move(request), folder = m_values.outputFolder] {
             BuildResult result;
             try {
-                result.files = qrcodes::build_certificate(request, folder);
+                result.files = qrcodes::buildCertificate(request, folder);
             } catch (const qrcodes::CertificateError& error) {
                 result.problem = error.message();
             }
@@ -81,53 +81,53 @@ void PdfOptions::deliver(Output output, const qrcodes::CertificateFiles& files) 
     const QString where = native(files.pdfPath);
     switch (output) {
     case Output::Open:
-        if (!platform::open_file(files.pdfPath))
+        if (!platform::openFile(files.pdfPath))
             return fail(QStringLiteral("Die Bescheinigung wurde erstellt, aber es ist kein "
                                        "Programm zum Öffnen von PDF-Dateien eingerichtet. Sie "
                                        "liegt unter „%1“.")
                             .arg(where));
         break;
     case Output::Mail:
-        if (!platform::open_mail_with_attachment(files.pdfPath))
+        if (!platform::openMailWithAttachment(files.pdfPath))
             return fail(QStringLiteral("Die Bescheinigung wurde erstellt, aber es ist kein "
                                        "E-Mail-Programm eingerichtet, das sie übernehmen kann. "
                                        "Sie liegt unter „%1“.")
                             .arg(where));
         break;
     case Output::Save:
-        builtForSaving_ = files.pdfPath;
-        emit save_target_requested();
-        return; // finished by save_to
+        m_builtForSaving = files.pdfPath;
+        emit saveTargetRequested();
+        return; // finished by saveTo
     }
-    emit choice_finished();
+    emit choiceFinished();
 }
 
-void PdfOptions::save_to(const QUrl& target) {
-    const QString source = std::exchange(builtForSaving_, QString());
+void PdfOptions::saveTo(const QUrl& target) {
+    const QString source = std::exchange(m_builtForSaving, QString());
     if (source.isEmpty())
         return; // nothing waits for a target (the dialog answers once)
-    const QString path = certificate_save_path(target);
+    const QString path = certificateSavePath(target);
     if (path.isEmpty()) {
-        platform::print_diagnostic(
+        platform::printDiagnostic(
             QStringLiteral("Speichern abgebrochen, die Bescheinigung bleibt unter ") +
             native(source));
-        emit choice_finished();
+        emit choiceFinished();
         return;
     }
     BusyTask::run(
-        this, [source, path] { return platform::move_file_replacing(source, path); },
+        this, [source, path] { return platform::moveFileReplacing(source, path); },
         [this](const std::optional<QString>& problem) {
             if (problem)
                 return fail(QStringLiteral("Die Bescheinigung konnte nicht gespeichert werden. ") +
                             *problem);
-            emit choice_finished();
+            emit choiceFinished();
         });
 }
 
 void PdfOptions::fail(const QString& message) {
-    platform::print_diagnostic(message);
-    Feedback::instance()->show_alert(kErrorTitle, message);
-    emit choice_finished();
+    platform::printDiagnostic(message);
+    Feedback::instance()->showAlert(kErrorTitle, message);
+    emit choiceFinished();
 }
 
 void PdfOptions::release() {

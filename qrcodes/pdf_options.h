@@ -31,24 +31,24 @@ public:
 
     PdfOptions(Values values, QObject* parent);
 
-    const Values& values() const { return values_; }
+    const Values& values() const { return m_values; }
 
     // "Drucken": without letterhead, opened with the default application for PDF files.
     Q_INVOKABLE void print_pdf();
     // "E-Mail senden": with letterhead, handed to the mail client as an attachment.
     Q_INVOKABLE void email_pdf();
-    // "Speichern": with letterhead, then asks for a target (save_target_requested).
+    // "Speichern": with letterhead, then asks for a target (saveTargetRequested).
     Q_INVOKABLE void save_pdf();
     // The save-as dialog's answer: a local file, or an empty URL when it was cancelled, which
     // leaves the certificate in the temporary folder. A name without extension gets ".pdf".
-    Q_INVOKABLE void save_to(const QUrl& target);
+    Q_INVOKABLE void saveTo(const QUrl& target);
     // The dialog is gone.
     Q_INVOKABLE void release();
 
 signals:
-    void save_target_requested();
+    void saveTargetRequested();
     // A choice has been carried out or has failed (its alert is open).
-    void choice_finished();
+    void choiceFinished();
 
 private:
     enum class Output { Open, Mail, Save };
@@ -56,9 +56,9 @@ private:
     void deliver(Output output, const qrcodes::CertificateFiles& files);
     void fail(const QString& message);
 
-    Values values_;
-    QString builtForSaving_; // the certificate waiting for the save-as dialog's answer
+    Values m_values;
+    QString m_builtForSaving; // the certificate waiting for the save-as dialog's answer
 };
 
 // The save-as dialog's answer as a path: ".pdf" added to a name without extension.
-QString certificate_save_path(const QUrl& target);
+QString certificateSavePath(const QUrl& target);

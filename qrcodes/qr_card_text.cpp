@@ -6,14 +6,14 @@
 
 namespace qrcodes {
 
-QString format_card_cell(const QString& cell) {
+QString formatCardCell(const QString& cell) {
     const QString trimmed = cell.trimmed();
     if (!cell.contains(QLatin1Char('T')) || !cell.contains(QLatin1Char('Z'))) {
         return trimmed;
     }
-    const std::optional<RestTimestamp> stamp = parse_rest_timestamp(trimmed);
+    const std::optional<RestTimestamp> stamp = parseRestTimestamp(trimmed);
     if (!stamp) {
-        platform::print_diagnostic(
+        platform::printDiagnostic(
             QStringLiteral("Konnte %1 nicht in ein datetime-Objekt umwandeln. "
                            "Überprüfen Sie das Format.")
                 .arg(trimmed));
@@ -24,18 +24,18 @@ QString format_card_cell(const QString& cell) {
              stamp->time.toString(QStringLiteral("HH:mm:ss")));
 }
 
-QStringList card_labels(const QStringList& registerCells) {
+QStringList cardLabels(const QStringList& registerCells) {
     QStringList labels;
     labels << (registerCells.isEmpty() ? QString() : registerCells.first().trimmed());
     for (qsizetype i = 2; i < registerCells.size(); ++i) {
-        labels << format_card_cell(registerCells.at(i));
+        labels << formatCardCell(registerCells.at(i));
     }
     return labels;
 }
 
-QString uuid_of_labels(const QStringList& labels) {
+QString uuidOfLabels(const QStringList& labels) {
     for (auto it = labels.crbegin(); it != labels.crend(); ++it) {
-        if (is_uuid_text(*it)) {
+        if (isUuidText(*it)) {
             return *it;
         }
     }

@@ -9,13 +9,13 @@ namespace qrcodes {
 // A REST time stamp "YYYY-MM-DDTHH:MM:SS.ffffffZ" as "Datum: YYYY-MM-DD Uhrzeit: HH:MM:SS"; any
 // other text trimmed and unchanged. A text with "T" and "Z" that does not parse is reported on
 // standard output.
-QString format_card_cell(const QString& cell);
+QString formatCardCell(const QString& cell);
 
 // The labels of a row: the code's UUID (cell 1, trimmed), then every cell after the owner UUID,
 // formatted. The owner UUID (cell 2) is never shown.
-QStringList card_labels(const QStringList& registerCells);
+QStringList cardLabels(const QStringList& registerCells);
 
 // The code's UUID as the row shows it: the last label that parses as a UUID, or "" when none does.
-QString uuid_of_labels(const QStringList& labels);
+QString uuidOfLabels(const QStringList& labels);
 
 } // namespace qrcodes

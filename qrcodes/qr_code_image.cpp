@@ -9,12 +9,12 @@ QrCodeImage::QrCodeImage(QQuickItem* parent)
     setAntialiasing(true);
 }
 
-void QrCodeImage::set_text(const QString& text) {
+void QrCodeImage::setText(const QString& text) {
     if (text == m_text) {
         return;
     }
     m_text = text;
-    m_image = QImage::fromData(qrcodes::make_qr_png(text, qrcodes::QrLevel::L), "PNG");
+    m_image = QImage::fromData(qrcodes::makeQrPng(text, qrcodes::QrLevel::L), "PNG");
     emit textChanged();
     update();
 }

@@ -9,13 +9,13 @@
 class QrCodeImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE set_text NOTIFY textChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 
 public:
     explicit QrCodeImage(QQuickItem* parent = nullptr);
 
     QString text() const { return m_text; }
-    void set_text(const QString& text);
+    void setText(const QString& text);
     // The decoded PNG at its full size; null while the text is empty or cannot be encoded.
     const QImage& image() const { return m_image; }
 

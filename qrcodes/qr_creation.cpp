@@ -11,43 +11,42 @@
 
 namespace qrcodes {
 
-csv::Row new_register_row(const QString& qrUuid, const QString& ownerUuid,
-                          const QString& createdAt) {
+csv::Row newRegisterRow(const QString& qrUuid, const QString& ownerUuid, const QString& createdAt) {
     return {qrUuid, ownerUuid, createdAt, QStringLiteral("kein Aktualisierungsdatum"),
             QStringLiteral("gültig")};
 }
 
-CreationOutcome create_and_record(const QString& token, const QString& qrUuid,
-                                  const QString& ownerUuid) {
+CreationOutcome createAndRecord(const QString& token, const QString& qrUuid,
+                                const QString& ownerUuid) {
     using Kind = CreationOutcome::Kind;
     config::DetailConfig settings;
     try {
-        settings = config::read_detail_config();
+        settings = config::readDetailConfig();
     } catch (const ConfigError& error) {
         return {Kind::ConfigFailed, error.message(), {}};
     }
 
     platform::HttpClient client;
     const CreationResult result =
-        create_qr_code_request(client, settings.url, settings.proxies, token, qrUuid);
+        createQrCodeRequest(client, settings.url, settings.proxies, token, qrUuid);
     if (result.error) {
-        platform::print_diagnostic(QStringLiteral("Fehler: ") + result.error->message);
-        return {Kind::NoAnswer, describe_transfer_error(*result.error), {}};
+        platform::printDiagnostic(QStringLiteral("Fehler: ") + result.error->message);
+        return {Kind::NoAnswer, describeTransferError(*result.error), {}};
     }
-    const QString body = platform::answer_excerpt(QString::fromUtf8(result.body), {token});
+    const QString body = platform::answerExcerpt(QString::fromUtf8(result.body), {token});
     if (result.status != 200) {
-        platform::print_diagnostic(QStringLiteral("Fehler: ") + body);
+        platform::printDiagnostic(QStringLiteral("Fehler: ") + body);
         return {Kind::Refused, body, {}};
     }
-    platform::print_diagnostic(QStringLiteral("Erfolgreich an die API gesendet."));
-    platform::print_diagnostic(QStringLiteral("Erfolgreich: ") + body);
+    platform::printDiagnostic(QStringLiteral("Erfolgreich an die API gesendet."));
+    platform::printDiagnostic(QStringLiteral("Erfolgreich: ") + body);
     if (!result.createdAt || result.createdAt->isEmpty()) {
         return {Kind::NoCreatedAt, {}, {}};
     }
-    platform::print_diagnostic(QStringLiteral("CreatedAt: ") + *result.createdAt);
+    platform::printDiagnostic(QStringLiteral("CreatedAt: ") + *result.createdAt);
 
     CreationOutcome outcome{
-        Kind::Recorded, {}, new_register_row(qrUuid, ownerUuid, *result.createdAt)};
+        Kind::Recorded, {}, newRegisterRow(qrUuid, ownerUuid, *result.createdAt)};
     try {
         QrRegister(settings.pathQrcodes).append(outcome.row);
     } catch (const StorageError& error) {

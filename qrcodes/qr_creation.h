@@ -23,12 +23,11 @@ struct CreationOutcome {
 };
 
 // The five register cells of a code the service has just created.
-csv::Row new_register_row(const QString& qrUuid, const QString& ownerUuid,
-                          const QString& createdAt);
+csv::Row newRegisterRow(const QString& qrUuid, const QString& ownerUuid, const QString& createdAt);
 
 // Sends the creation request for `qrUuid` with the configured address and proxies and, on 200
 // with a time stamp, appends its row to the configured register under the file lock.
-CreationOutcome create_and_record(const QString& token, const QString& qrUuid,
-                                  const QString& ownerUuid);
+CreationOutcome createAndRecord(const QString& token, const QString& qrUuid,
+                                const QString& ownerUuid);
 
 } // namespace qrcodes

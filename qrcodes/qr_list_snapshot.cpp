@@ -9,7 +9,7 @@ namespace qrcodes {
 
 namespace {
 
-QList<csv::Row> rows_of_owner(const QList<csv::Row>& dataRows, const QString& ownerUuid) {
+QList<csv::Row> rowsOfOwner(const QList<csv::Row>& dataRows, const QString& ownerUuid) {
     QList<csv::Row> kept;
     if (ownerUuid.isNull()) {
         return kept;
@@ -24,15 +24,15 @@ QList<csv::Row> rows_of_owner(const QList<csv::Row>& dataRows, const QString& ow
 
 } // namespace
 
-QrListSnapshot read_qr_list(const QString& ownerUuid, const QList<csv::Row>& pendingRows) {
+QrListSnapshot readQrList(const QString& ownerUuid, const QList<csv::Row>& pendingRows) {
     QrListSnapshot snapshot;
     try {
-        const QrRegister qrRegister(config::read_detail_config().pathQrcodes);
+        const QrRegister qrRegister(config::readDetailConfig().pathQrcodes);
         for (const csv::Row& row : pendingRows) {
             qrRegister.append(row);
             ++snapshot.pendingWritten;
-            platform::print_diagnostic(QStringLiteral("Zurückgestellter QR-Code eingetragen: ") +
-                                       row.value(0));
+            platform::printDiagnostic(QStringLiteral("Zurückgestellter QR-Code eingetragen: ") +
+                                      row.value(0));
         }
         csv::Table table;
         try {
@@ -43,9 +43,9 @@ QrListSnapshot read_qr_list(const QString& ownerUuid, const QList<csv::Row>& pen
             }
         }
         snapshot.headers = table.header;
-        snapshot.rows = rows_of_owner(table.rows, ownerUuid);
-        platform::print_diagnostic(QStringLiteral("Gelesene Zeilen: %1").arg(table.rows.size()));
-        platform::print_diagnostic(
+        snapshot.rows = rowsOfOwner(table.rows, ownerUuid);
+        platform::printDiagnostic(QStringLiteral("Gelesene Zeilen: %1").arg(table.rows.size()));
+        platform::printDiagnostic(
             QStringLiteral("Gefilterte Zeilen: %1").arg(snapshot.rows.size()));
     } catch (const StorageError& error) {
         snapshot.outcome = error.kind() == StorageError::Kind::LockFailed

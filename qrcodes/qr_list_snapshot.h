@@ -24,6 +24,6 @@ struct QrListSnapshot {
 // Appends the queued register rows (codes the service created whose append found the register
 // locked), then reads the register at the configured path and keeps the rows whose second cell
 // equals `ownerUuid`. A null owner matches nothing; a missing register lists nothing.
-QrListSnapshot read_qr_list(const QString& ownerUuid, const QList<csv::Row>& pendingRows);
+QrListSnapshot readQrList(const QString& ownerUuid, const QList<csv::Row>& pendingRows);
 
 } // namespace qrcodes

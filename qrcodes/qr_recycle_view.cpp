@@ -37,7 +37,7 @@ QHash<int, QByteArray> QRRecycleView::roleNames() const {
         {QrValueRole, "qrValue"}, {DetailLabelsRole, "detailLabels"}, {SelectedRole, "selected"}};
 }
 
-void QRRecycleView::set_owner_uuid(const QString& owner_uuid) {
+void QRRecycleView::setOwnerUuid(const QString& owner_uuid) {
     if (owner_uuid == m_owner_uuid && owner_uuid.isNull() == m_owner_uuid.isNull()) {
         return;
     }
@@ -49,13 +49,11 @@ void QRRecycleView::set_owner_uuid(const QString& owner_uuid) {
 void QRRecycleView::load_qr_data() {
     BusyTask::run(
         this,
-        [owner = m_owner_uuid, pending = m_pending] {
-            return qrcodes::read_qr_list(owner, pending);
-        },
-        [this](const qrcodes::QrListSnapshot& snapshot) { apply_snapshot(snapshot); });
+        [owner = m_owner_uuid, pending = m_pending] { return qrcodes::readQrList(owner, pending); },
+        [this](const qrcodes::QrListSnapshot& snapshot) { applySnapshot(snapshot); });
 }
 
-void QRRecycleView::apply_snapshot(const qrcodes::QrListSnapshot& snapshot) {
+void QRRecycleView::applySnapshot(const qrcodes::QrListSnapshot& snapshot) {
     m_pending.remove(0, std::min<qsizetype>(snapshot.pendingWritten, m_pending.size()));
     switch (snapshot.outcome) {
     case qrcodes::QrListSnapshot::Outcome::Loaded:
@@ -66,32 +64,31 @@ void QRRecycleView::apply_snapshot(const qrcodes::QrListSnapshot& snapshot) {
         show_retry_dialog(QStringLiteral("load_qr_data"));
         break;
     case qrcodes::QrListSnapshot::Outcome::Unreadable:
-        platform::print_diagnostic(QStringLiteral("QR-Code-Liste nicht geladen: ") +
-                                   snapshot.problem);
+        platform::printDiagnostic(QStringLiteral("QR-Code-Liste nicht geladen: ") +
+                                  snapshot.problem);
         break;
     }
     emit loaded();
 }
 
 void QRRecycleView::update_table(const QList<csv::Row>& rows) {
-    platform::print_diagnostic(QStringLiteral("Update Table"));
+    platform::printDiagnostic(QStringLiteral("Update Table"));
     const int previousCount = rowCount();
     beginResetModel();
     m_original_data = rows;
     m_labels.clear();
     QSet<csv::Row> stillTicked;
     for (const csv::Row& row : rows) {
-        platform::print_diagnostic(row.join(QStringLiteral(", ")));
-        const QStringList labels = qrcodes::card_labels(row);
+        platform::printDiagnostic(row.join(QStringLiteral(", ")));
+        const QStringList labels = qrcodes::cardLabels(row);
         m_labels << labels;
         const bool withImage = !labels.first().isEmpty();
         if (!withImage) {
-            platform::print_diagnostic(QStringLiteral("Ungültiger QR-Code-Wert: ") +
-                                       labels.first());
+            platform::printDiagnostic(QStringLiteral("Ungültiger QR-Code-Wert: ") + labels.first());
         }
         // Tick box, image, labels: what the row shows.
-        platform::print_diagnostic(QStringLiteral("Anzahl der Kinder in QRCard: %1")
-                                       .arg(1 + (withImage ? 1 : 0) + labels.size()));
+        platform::printDiagnostic(QStringLiteral("Anzahl der Kinder in QRCard: %1")
+                                      .arg(1 + (withImage ? 1 : 0) + labels.size()));
         if (m_ticked.contains(row)) {
             stillTicked.insert(row);
         }
@@ -99,15 +96,15 @@ void QRRecycleView::update_table(const QList<csv::Row>& rows) {
     m_ticked = stillTicked;
     endResetModel();
     if (!rows.isEmpty()) {
-        platform::print_diagnostic(QStringLiteral("Letztes Element in data: ") +
-                                   rows.last().join(QStringLiteral(", ")));
+        platform::printDiagnostic(QStringLiteral("Letztes Element in data: ") +
+                                  rows.last().join(QStringLiteral(", ")));
     }
     if (previousCount != rowCount()) {
         emit countChanged();
     }
 }
 
-void QRRecycleView::queue_register_row(const csv::Row& row) {
+void QRRecycleView::queueRegisterRow(const csv::Row& row) {
     m_pending << row;
 }
 
@@ -132,7 +129,7 @@ bool QRRecycleView::is_selected(int row) const {
     return row >= 0 && row < rowCount() && m_ticked.contains(m_original_data.at(row));
 }
 
-void QRRecycleView::set_selected(int row, bool selected) {
+void QRRecycleView::setSelected(int row, bool selected) {
     if (row < 0 || row >= rowCount() || is_selected(row) == selected) {
         return;
     }
@@ -146,10 +143,10 @@ void QRRecycleView::set_selected(int row, bool selected) {
 }
 
 QString QRRecycleView::get_uuid(int row) const {
-    return row >= 0 && row < rowCount() ? qrcodes::uuid_of_labels(m_labels.at(row)) : QString();
+    return row >= 0 && row < rowCount() ? qrcodes::uuidOfLabels(m_labels.at(row)) : QString();
 }
 
-QStringList QRRecycleView::selected_uuids() const {
+QStringList QRRecycleView::selectedUuids() const {
     QStringList uuids;
     for (int row = 0; row < rowCount(); ++row) {
         if (is_selected(row)) {

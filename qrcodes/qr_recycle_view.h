@@ -15,7 +15,7 @@ class QRRecycleView : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The detail screen owns its QR list.")
-    Q_PROPERTY(QString owner_uuid READ owner_uuid WRITE set_owner_uuid NOTIFY owner_uuidChanged)
+    Q_PROPERTY(QString owner_uuid READ owner_uuid WRITE setOwnerUuid NOTIFY owner_uuidChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
@@ -35,18 +35,18 @@ public:
     QString owner_uuid() const { return m_owner_uuid; }
     // A null UUID lists nothing. A new owner's list starts empty, so that another record's codes
     // are never shown (or ticked for a certificate) under this one while a load is pending.
-    void set_owner_uuid(const QString& owner_uuid);
+    void setOwnerUuid(const QString& owner_uuid);
 
     // Loads the register behind the busy overlay; a lock failure keeps the rows and opens the
     // retry dialog.
     Q_INVOKABLE void load_qr_data();
     // Takes a finished load (UI thread).
-    void apply_snapshot(const qrcodes::QrListSnapshot& snapshot);
+    void applySnapshot(const qrcodes::QrListSnapshot& snapshot);
 
     // A code created at the service whose row could not be appended yet: the next load appends it
     // first, so the code is never lost.
-    void queue_register_row(const csv::Row& row);
-    const QList<csv::Row>& pending_rows() const { return m_pending; }
+    void queueRegisterRow(const csv::Row& row);
+    const QList<csv::Row>& pendingRows() const { return m_pending; }
 
     // The retry dialog "Datei gesperrt" whose "Erneut versuchen" runs the named method.
     Q_INVOKABLE void show_retry_dialog(const QString& method_name);
@@ -54,11 +54,11 @@ public:
     Q_INVOKABLE void retry(const QString& method_name);
 
     Q_INVOKABLE bool is_selected(int row) const;
-    Q_INVOKABLE void set_selected(int row, bool selected);
+    Q_INVOKABLE void setSelected(int row, bool selected);
     // The code's UUID as the row shows it, "" when none of its labels is a UUID.
     Q_INVOKABLE QString get_uuid(int row) const;
     // get_uuid of every ticked row, in list order (the certificate's pages).
-    QStringList selected_uuids() const;
+    QStringList selectedUuids() const;
 
     const csv::Row& headers() const { return m_headers; }
     const QList<csv::Row>& original_data() const { return m_original_data; }

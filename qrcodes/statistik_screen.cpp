@@ -1,7 +1,7 @@
 #include "qrcodes/statistik_screen.h"
 
 #include "qrcodes/core/statistics.h"
-#include "qrcodes/monthly_usage.h"
+#include "qrcodes/statistics_usage.h"
 #include "shell/busy_task.h"
 
 StatistikScreen::StatistikScreen(QObject* parent)
@@ -9,11 +9,12 @@ StatistikScreen::StatistikScreen(QObject* parent)
                       QUrl(QStringLiteral("qrc:/Dashboard/QrCodes/StatistikScreenView.qml")),
                       parent) {
     // The register is shared: its lock may take a while, so the read waits off the UI thread.
-    BusyTask::run(this, &qrcodes::read_monthly_usage, [this](const qrcodes::MonthlyUsage& usage) {
-        table_.set_rows(qrcodes::month_table(usage.monthlyCounts));
-        total_ = qrcodes::total_count(usage.monthlyCounts);
-        problem_ = usage.problem;
-        loaded_ = true;
-        emit loadedChanged();
-    });
+    BusyTask::run(this, &qrcodes::readStatisticsUsage,
+                  [this](const qrcodes::StatisticsUsage& usage) {
+                      m_table.setRows(qrcodes::monthTable(usage.monthlyCounts));
+                      m_total = qrcodes::totalCount(usage.monthlyCounts);
+                      m_problem = usage.problem;
+                      m_loaded = true;
+                      emit loadedChanged();
+                  });
 }

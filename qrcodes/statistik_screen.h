@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qrcodes/month_usage_model.h"
+#include "qrcodes/statistics_model.h"
 #include "shell/resizable_screen.h"
 
 // The statistics screen `statistik_screen`: how many QR codes of the register were used in each
@@ -11,7 +11,7 @@ class StatistikScreen : public ResizableScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created after the login and registered in SharedScreenManager.")
-    Q_PROPERTY(MonthUsageModel* all_months_data READ all_months_data CONSTANT)
+    Q_PROPERTY(StatisticsModel* all_months_data READ all_months_data CONSTANT)
     Q_PROPERTY(int gesamt_qrcodes READ gesamt_qrcodes NOTIFY loadedChanged)
     Q_PROPERTY(QString problem READ problem NOTIFY loadedChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
@@ -19,17 +19,17 @@ class StatistikScreen : public ResizableScreen {
 public:
     explicit StatistikScreen(QObject* parent = nullptr);
 
-    MonthUsageModel* all_months_data() { return &table_; }
-    int gesamt_qrcodes() const { return total_; }
-    QString problem() const { return problem_; }
-    bool loaded() const { return loaded_; }
+    StatisticsModel* all_months_data() { return &m_table; }
+    int gesamt_qrcodes() const { return m_total; }
+    QString problem() const { return m_problem; }
+    bool loaded() const { return m_loaded; }
 
 signals:
     void loadedChanged();
 
 private:
-    MonthUsageModel table_;
-    int total_ = 0;
-    QString problem_;
-    bool loaded_ = false;
+    StatisticsModel m_table;
+    int m_total = 0;
+    QString m_problem;
+    bool m_loaded = false;
 };

@@ -4,7 +4,7 @@
 
 namespace qrcodes {
 
-QString describe_transfer_error(const platform::HttpError& error) {
+QString describeTransferError(const platform::HttpError& error) {
     QString text;
     switch (error.kind) {
     case platform::HttpErrorKind::Timeout:

@@ -9,7 +9,7 @@
 
 namespace {
 
-QStringList prefilled_texts(const QStringList& columns) {
+QStringList prefilledTexts(const QStringList& columns) {
     QStringList texts(columns.size());
     texts[columns.indexOf(QStringLiteral("Ort"))] = QStringLiteral("Velmarode");
     texts[columns.indexOf(QStringLiteral("Postleitzahl"))] = QStringLiteral("00000");
@@ -20,16 +20,16 @@ QStringList prefilled_texts(const QStringList& columns) {
 
 AddEntryPopup::AddEntryPopup(QObject* parent)
     : QObject(parent)
-    , m_texts(prefilled_texts(records::kRecordFields)) {}
+    , m_texts(prefilledTexts(records::kRecordFields)) {}
 
-void AddEntryPopup::set_rv(RV* rv) {
+void AddEntryPopup::setRv(RV* rv) {
     if (m_rv == rv)
         return;
     m_rv = rv;
     emit rvChanged();
 }
 
-void AddEntryPopup::set_text(int field, const QString& text) {
+void AddEntryPopup::setText(int field, const QString& text) {
     if (field < 0 || field >= m_texts.size() || m_texts[field] == text)
         return;
     m_texts[field] = text;
@@ -40,7 +40,7 @@ bool AddEntryPopup::validate_fields() {
     const QStringList& columns = records::kRecordFields;
     for (qsizetype field = 0; field < columns.size(); ++field) {
         if (m_texts[field].trimmed().isEmpty()) {
-            Feedback::instance()->show_missing_field_alert(
+            Feedback::instance()->showMissingFieldAlert(
                 QStringLiteral("Bitte füllen Sie das Feld '%1' aus.").arg(columns[field]));
             return false;
         }
@@ -55,12 +55,12 @@ void AddEntryPopup::save_entry() {
     const QStringList record =
         QStringList{QUuid::createUuid().toString(QUuid::WithoutBraces)} + m_texts;
     BusyTask::run(
-        this, [record] { return records::append_to_database(record); },
+        this, [record] { return records::appendToDatabase(record); },
         [this, record](const records::StorageOutcome& outcome) {
             if (!outcome.done()) {
                 records::showFailure(this, outcome, [this] { save_entry(); });
             } else if (m_rv) {
-                m_rv->append_record(record);
+                m_rv->appendRecord(record);
                 emit saved();
             }
         });

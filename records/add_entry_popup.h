@@ -12,16 +12,16 @@
 class AddEntryPopup : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(RV* rv READ rv WRITE set_rv NOTIFY rvChanged)
+    Q_PROPERTY(RV* rv READ rv WRITE setRv NOTIFY rvChanged)
     Q_PROPERTY(QStringList texts READ texts NOTIFY textsChanged)
 
 public:
     explicit AddEntryPopup(QObject* parent = nullptr);
 
     RV* rv() const { return m_rv; }
-    void set_rv(RV* rv);
+    void setRv(RV* rv);
     QStringList texts() const { return m_texts; }
-    Q_INVOKABLE void set_text(int field, const QString& text);
+    Q_INVOKABLE void setText(int field, const QString& text);
 
     // True when no field is blank; otherwise the missing-field alert names the first blank one.
     Q_INVOKABLE bool validate_fields();

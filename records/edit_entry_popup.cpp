@@ -5,29 +5,29 @@
 EditEntryPopup::EditEntryPopup(QObject* parent)
     : QObject(parent) {}
 
-void EditEntryPopup::set_rv(RV* rv) {
+void EditEntryPopup::setRv(RV* rv) {
     if (m_rv == rv)
         return;
     m_rv = rv;
     emit rvChanged();
-    take_record();
+    takeRecord();
 }
 
-void EditEntryPopup::set_index(int index) {
+void EditEntryPopup::setIndex(int index) {
     if (m_index == index)
         return;
     m_index = index;
     emit indexChanged();
-    take_record();
+    takeRecord();
 }
 
 void EditEntryPopup::componentComplete() {
     m_complete = true;
-    take_record();
+    takeRecord();
 }
 
 // The texts are taken once both the list and the position are known (QML sets them in any order).
-void EditEntryPopup::take_record() {
+void EditEntryPopup::takeRecord() {
     if (!m_complete || !m_rv || m_index < 0)
         return;
     m_card_data = m_rv->card_data(m_index);
@@ -35,7 +35,7 @@ void EditEntryPopup::take_record() {
     emit textsChanged();
 }
 
-void EditEntryPopup::set_text(int field, const QString& text) {
+void EditEntryPopup::setText(int field, const QString& text) {
     if (field < 0 || field >= m_texts.size() || m_texts[field] == text)
         return;
     m_texts[field] = text;
@@ -46,7 +46,7 @@ void EditEntryPopup::save_entry() {
     if (!m_rv || m_card_data.isEmpty())
         return;
     // In memory first, so the list shows the edit at once; the file follows behind the overlay.
-    m_rv->replace_record(m_index, QStringList{uuid()} + m_texts);
+    m_rv->replaceRecord(m_index, QStringList{uuid()} + m_texts);
     m_rv->save_to_csv(m_index);
     emit saved();
 }

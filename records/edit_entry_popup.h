@@ -14,8 +14,8 @@ class EditEntryPopup : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(RV* rv READ rv WRITE set_rv NOTIFY rvChanged)
-    Q_PROPERTY(int index READ index WRITE set_index NOTIFY indexChanged)
+    Q_PROPERTY(RV* rv READ rv WRITE setRv NOTIFY rvChanged)
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
     Q_PROPERTY(QStringList texts READ texts NOTIFY textsChanged)
     Q_PROPERTY(QString uuid READ uuid NOTIFY textsChanged)
 
@@ -23,12 +23,12 @@ public:
     explicit EditEntryPopup(QObject* parent = nullptr);
 
     RV* rv() const { return m_rv; }
-    void set_rv(RV* rv);
+    void setRv(RV* rv);
     int index() const { return m_index; }
-    void set_index(int index);
+    void setIndex(int index);
     QStringList texts() const { return m_texts; }
     QString uuid() const { return m_card_data.value(0); }
-    Q_INVOKABLE void set_text(int field, const QString& text);
+    Q_INVOKABLE void setText(int field, const QString& text);
 
     // "Speichern": the record with its own UUID and the seven texts as they stand replaces the
     // one in the list, then in the record database.
@@ -44,7 +44,7 @@ signals:
     void saved();
 
 private:
-    void take_record();
+    void takeRecord();
 
     QPointer<RV> m_rv;
     int m_index = -1;

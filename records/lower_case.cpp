@@ -6,15 +6,15 @@ namespace {
 
 // U+0130 lowers to two characters and surrogate pairs need the full code point: for those rare
 // cells QString does the work.
-bool needs_full_mapping(char16_t c) {
+bool needsFullMapping(char16_t c) {
     return c == u'\u0130' || QChar::isSurrogate(c);
 }
 
 } // namespace
 
-void append_lower_case(std::u16string& out, QStringView text) {
+void appendLowerCase(std::u16string& out, QStringView text) {
     for (const QChar c : text) {
-        if (needs_full_mapping(c.unicode())) {
+        if (needsFullMapping(c.unicode())) {
             const QString lowered = text.toString().toLower();
             out.append(reinterpret_cast<const char16_t*>(lowered.constData()),
                        static_cast<size_t>(lowered.size()));
@@ -33,10 +33,10 @@ void append_lower_case(std::u16string& out, QStringView text) {
     }
 }
 
-std::u16string lower_case(QStringView text) {
+std::u16string lowerCase(QStringView text) {
     std::u16string out;
     out.reserve(static_cast<size_t>(text.size()));
-    append_lower_case(out, text);
+    appendLowerCase(out, text);
     return out;
 }
 

@@ -11,7 +11,7 @@ MainScreen::MainScreen(QObject* parent)
 
 void MainScreen::on_enter() {
     ResizableScreen::on_enter();
-    platform::print_diagnostic(QStringLiteral("Entering MainScreen"));
+    platform::printDiagnostic(QStringLiteral("Entering MainScreen"));
     start_update_thread();
     lade_datenbank_daten();
 }

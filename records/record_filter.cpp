@@ -41,46 +41,46 @@ void RecordFilter::rebuild(const QStringList& headers, const QList<QStringList>&
                                   ((address >> 4) ^ (address >> 14)) % kRecent];
             if (seen.text != cell.constData() || cell.isEmpty()) {
                 seen.text = cell.constData();
-                seen.span = store_cell(cell);
+                seen.span = storeCell(cell);
             }
             spans[field] = seen.span;
         }
     }
 }
 
-void RecordFilter::append_row(const QStringList& row) {
+void RecordFilter::appendRow(const QStringList& row) {
     m_spans.resize(m_spans.size() + static_cast<size_t>(m_fields.size()));
-    store_row(m_rows++, row);
+    storeRow(m_rows++, row);
 }
 
-void RecordFilter::replace_row(qsizetype index, const QStringList& row) {
+void RecordFilter::replaceRow(qsizetype index, const QStringList& row) {
     if (index >= 0 && index < m_rows)
-        store_row(index, row);
+        storeRow(index, row);
 }
 
-RecordFilter::Span RecordFilter::store_cell(QStringView cell) {
+RecordFilter::Span RecordFilter::storeCell(QStringView cell) {
     const size_t begin = m_text.size();
-    append_lower_case(m_text, cell);
+    appendLowerCase(m_text, cell);
     return Span{begin, m_text.size() - begin};
 }
 
-void RecordFilter::store_row(qsizetype index, const QStringList& row) {
+void RecordFilter::storeRow(qsizetype index, const QStringList& row) {
     Span* spans = m_spans.data() + index * m_fields.size();
     for (qsizetype field = 0; field < m_fields.size(); ++field) {
         const qsizetype column = m_columns[field];
-        spans[field] = column >= 0 && column < row.size() ? store_cell(row[column]) : Span{};
+        spans[field] = column >= 0 && column < row.size() ? storeCell(row[column]) : Span{};
     }
 }
 
-QList<int> RecordFilter::matching_rows(const QStringList& search_texts) const {
+QList<int> RecordFilter::matchingRows(const QStringList& searchTexts) const {
     struct Needle {
         qsizetype field;
         std::u16string text;
     };
     std::vector<Needle> needles;
-    for (qsizetype field = 0; field < m_fields.size() && field < search_texts.size(); ++field) {
-        if (!search_texts[field].isEmpty())
-            needles.push_back({field, lower_case(search_texts[field])});
+    for (qsizetype field = 0; field < m_fields.size() && field < searchTexts.size(); ++field) {
+        if (!searchTexts[field].isEmpty())
+            needles.push_back({field, lowerCase(searchTexts[field])});
     }
 
     QList<int> shown;

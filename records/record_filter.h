@@ -16,14 +16,14 @@ public:
     explicit RecordFilter(QStringList fields);
 
     void rebuild(const QStringList& headers, const QList<QStringList>& rows);
-    void append_row(const QStringList& row);
-    void replace_row(qsizetype index, const QStringList& row);
+    void appendRow(const QStringList& row);
+    void replaceRow(qsizetype index, const QStringList& row);
 
     // Positions of the rows whose every field with a non-empty search text contains that text,
-    // ignoring case; `search_texts` is in the order of the fields. File order is kept.
-    QList<int> matching_rows(const QStringList& search_texts) const;
+    // ignoring case; `searchTexts` is in the order of the fields. File order is kept.
+    QList<int> matchingRows(const QStringList& searchTexts) const;
 
-    qsizetype row_count() const { return m_rows; }
+    qsizetype rowCount() const { return m_rows; }
 
 private:
     struct Span {
@@ -31,8 +31,8 @@ private:
         size_t length = 0;
     };
 
-    Span store_cell(QStringView cell);
-    void store_row(qsizetype index, const QStringList& row);
+    Span storeCell(QStringView cell);
+    void storeRow(qsizetype index, const QStringList& row);
 
     QStringList m_fields;
     QList<qsizetype> m_columns; // header position per field, -1 when missing

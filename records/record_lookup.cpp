@@ -14,7 +14,7 @@ QString quoted(QString text) {
 
 } // namespace
 
-NamedRow named_row(const QStringList& headers, const QStringList& row) {
+NamedRow namedRow(const QStringList& headers, const QStringList& row) {
     NamedRow named;
     named.reserve(headers.size());
     for (qsizetype column = 0; column < headers.size(); ++column) {
@@ -30,7 +30,7 @@ NamedRow named_row(const QStringList& headers, const QStringList& row) {
     return named;
 }
 
-std::optional<QString> value_of(const NamedRow& row, const QString& name) {
+std::optional<QString> valueOf(const NamedRow& row, const QString& name) {
     for (const auto& [key, value] : row) {
         if (key == name)
             return value;
@@ -46,7 +46,7 @@ QString describe(const NamedRow& row) {
     return QLatin1Char('{') + parts.join(QLatin1String(", ")) + QLatin1Char('}');
 }
 
-QVariantList to_variant_list(const NamedRow& row) {
+QVariantList toVariantList(const NamedRow& row) {
     QVariantList list;
     list.reserve(row.size());
     for (const auto& [name, value] : row)
@@ -54,17 +54,17 @@ QVariantList to_variant_list(const NamedRow& row) {
     return list;
 }
 
-std::optional<RecordLookup> find_record(const QStringList& headers, const QList<QStringList>& rows,
-                                        const QString& uuid) {
+std::optional<RecordLookup> findRecord(const QStringList& headers, const QList<QStringList>& rows,
+                                       const QString& uuid) {
     if (!headers.contains(QStringLiteral("UUID")))
         return std::nullopt;
     RecordLookup lookup;
     for (const QStringList& row : rows) {
         if (row.isEmpty())
             continue; // a blank line is no record when rows are read by name
-        NamedRow named = named_row(headers, row);
+        NamedRow named = namedRow(headers, row);
         lookup.visitedRows.append(describe(named));
-        if (value_of(named, QStringLiteral("UUID")) == uuid) {
+        if (valueOf(named, QStringLiteral("UUID")) == uuid) {
             lookup.record = std::move(named);
             break;
         }

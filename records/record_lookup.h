@@ -13,15 +13,15 @@ namespace records {
 // place and the later cell; cells missing at the end of a short row read as empty text.
 using NamedRow = QList<QPair<QString, QString>>;
 
-NamedRow named_row(const QStringList& headers, const QStringList& row);
-std::optional<QString> value_of(const NamedRow& row, const QString& name);
+NamedRow namedRow(const QStringList& headers, const QStringList& row);
+std::optional<QString> valueOf(const NamedRow& row, const QString& name);
 
 // Text form of a row for the diagnostic lines: {'UUID': '...', 'Anrede': '...'}.
 QString describe(const NamedRow& row);
 
 // The hand-over to the detail screen: a list of {"name": ..., "value": ...} maps in header order,
 // so the screen can show the fields in the order of the file.
-QVariantList to_variant_list(const NamedRow& row);
+QVariantList toVariantList(const NamedRow& row);
 
 struct RecordLookup {
     std::optional<NamedRow> record; // the first row whose UUID cell equals, if any
@@ -31,7 +31,7 @@ struct RecordLookup {
 // Scans the rows in file order (blank lines skipped) for the first one whose `UUID` cell equals
 // `uuid` exactly.
 // Returns nothing when the header has no `UUID` column.
-std::optional<RecordLookup> find_record(const QStringList& headers, const QList<QStringList>& rows,
-                                        const QString& uuid);
+std::optional<RecordLookup> findRecord(const QStringList& headers, const QList<QStringList>& rows,
+                                       const QString& uuid);
 
 } // namespace records

@@ -16,7 +16,7 @@ template <typename Outcome, typename Access>
 Outcome attempt(const QString& failureHeadline, Access access) {
     Outcome outcome;
     try {
-        const RecordDatabase database(config::read_records_config().pathDatabase);
+        const RecordDatabase database(config::readRecordsConfig().pathDatabase);
         access(database, outcome);
     } catch (const StorageError& error) {
         if (error.kind() == StorageError::Kind::LockFailed) {
@@ -40,20 +40,20 @@ void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<vo
                                              outcome.message, std::move(retry));
 }
 
-LoadOutcome read_database() {
+LoadOutcome readDatabase() {
     return attempt<LoadOutcome>(QStringLiteral("Die Datenbank konnte nicht geladen werden."),
                                 [](const RecordDatabase& database, LoadOutcome& outcome) {
                                     outcome.table = database.load();
                                 });
 }
 
-StorageOutcome append_to_database(const csv::Row& record) {
+StorageOutcome appendToDatabase(const csv::Row& record) {
     return attempt<StorageOutcome>(
         QStringLiteral("Der Datensatz konnte nicht gespeichert werden."),
         [&](const RecordDatabase& database, StorageOutcome&) { database.appendRecord(record); });
 }
 
-StorageOutcome replace_in_database(const QString& uuid, const csv::Row& record) {
+StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record) {
     const QString headline = QStringLiteral("Die Änderung konnte nicht gespeichert werden.");
     return attempt<StorageOutcome>(
         headline, [&](const RecordDatabase& database, StorageOutcome& outcome) {

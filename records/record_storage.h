@@ -28,9 +28,9 @@ struct LoadOutcome : StorageOutcome {
 void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<void()> retry);
 
 // The record database path from config.ini, read afresh (the file is created when missing).
-LoadOutcome read_database();
-StorageOutcome append_to_database(const csv::Row& record);
+LoadOutcome readDatabase();
+StorageOutcome appendToDatabase(const csv::Row& record);
 // Replaces the row whose first cell is `uuid` in what the file holds now.
-StorageOutcome replace_in_database(const QString& uuid, const csv::Row& record);
+StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record);
 
 } // namespace records

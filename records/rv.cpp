@@ -10,7 +10,7 @@
 
 RV::RV(QObject* parent)
     : QAbstractListModel(parent)
-    , m_search_texts(records::kRecordFields.size())
+    , m_searchTexts(records::kRecordFields.size())
     , m_filter(records::kRecordFields) {}
 
 RV::~RV() = default;
@@ -41,7 +41,7 @@ QVariant RV::data(const QModelIndex& index, int role) const {
     case UuidRole:
         return record.value(0);
     case SelectedRole:
-        return recordIndex == m_selected_index;
+        return recordIndex == m_selectedIndex;
     default:
         return {};
     }
@@ -54,16 +54,16 @@ QHash<int, QByteArray> RV::roleNames() const {
             {SelectedRole, "selected"}};
 }
 
-void RV::set_table(QStringList headers, QList<QStringList> rows) {
+void RV::setTable(QStringList headers, QList<QStringList> rows) {
     // The selection stays with its record when the reload still holds it at the same place.
     const QString selectedUuid =
-        m_selected_index >= 0 ? m_original_data[m_selected_index].value(0) : QString();
+        m_selectedIndex >= 0 ? m_original_data[m_selectedIndex].value(0) : QString();
     m_headers = std::move(headers);
     m_original_data = std::move(rows);
     m_filter.rebuild(m_headers, m_original_data);
-    if (m_selected_index >= 0 && (m_selected_index >= m_original_data.size() ||
-                                  m_original_data[m_selected_index].value(0) != selectedUuid)) {
-        m_selected_index = -1;
+    if (m_selectedIndex >= 0 && (m_selectedIndex >= m_original_data.size() ||
+                                 m_original_data[m_selectedIndex].value(0) != selectedUuid)) {
+        m_selectedIndex = -1;
         emit selectedIndexChanged();
     }
     emit headersChanged();
@@ -73,22 +73,22 @@ void RV::set_table(QStringList headers, QList<QStringList> rows) {
 void RV::update_table() {
     QList<int> all(m_original_data.size());
     std::iota(all.begin(), all.end(), 0);
-    show_rows(std::move(all));
+    showRows(std::move(all));
 }
 
 void RV::filter_table() {
-    show_rows(m_filter.matching_rows(m_search_texts));
+    showRows(m_filter.matchingRows(m_searchTexts));
 }
 
-void RV::set_search_text(int field, const QString& text) {
-    if (field < 0 || field >= m_search_texts.size())
+void RV::setSearchText(int field, const QString& text) {
+    if (field < 0 || field >= m_searchTexts.size())
         return;
-    m_search_texts[field] = text;
+    m_searchTexts[field] = text;
     emit searchTextsChanged();
     filter_table();
 }
 
-void RV::show_rows(QList<int> rows) {
+void RV::showRows(QList<int> rows) {
     const int before = count();
     // Rows that stay where they were are only refreshed, so the view keeps its scroll position
     // after an edit (same rows) or an add (one row more at the end).
@@ -118,54 +118,54 @@ QStringList RV::card_data(int index) const {
     return record;
 }
 
-void RV::append_record(const QStringList& record) {
+void RV::appendRecord(const QStringList& record) {
     m_original_data.append(record);
-    m_filter.append_row(record);
+    m_filter.appendRow(record);
     update_table();
 }
 
-void RV::replace_record(int index, const QStringList& record) {
+void RV::replaceRecord(int index, const QStringList& record) {
     if (index < 0 || index >= m_original_data.size())
         return;
     m_original_data[index] = record;
-    m_filter.replace_row(index, record);
+    m_filter.replaceRow(index, record);
     update_table();
 }
 
-void RV::select_record(int index) {
-    if (index < 0 || index >= m_original_data.size() || index == m_selected_index)
+void RV::selectRecord(int index) {
+    if (index < 0 || index >= m_original_data.size() || index == m_selectedIndex)
         return;
-    const int previous = m_selected_index;
-    m_selected_index = index;
-    refresh_selection_row(previous);
-    refresh_selection_row(index);
+    const int previous = m_selectedIndex;
+    m_selectedIndex = index;
+    refreshSelectionRow(previous);
+    refreshSelectionRow(index);
     emit selectedIndexChanged();
 }
 
-void RV::note_menu_opened() {
-    platform::print_diagnostic(QStringLiteral("Rechtsklick erkannt, öffne Menü."));
+void RV::noteMenuOpened() {
+    platform::printDiagnostic(QStringLiteral("Rechtsklick erkannt, öffne Menü."));
     QString list;
     QDebug(&list).nospace() << this;
-    platform::print_diagnostic(list);
-    platform::print_diagnostic(QStringLiteral("Zeilenmenü: ['Bearbeiten']"));
+    platform::printDiagnostic(list);
+    platform::printDiagnostic(QStringLiteral("Zeilenmenü: ['Bearbeiten']"));
 }
 
 bool RV::menu_callback(const QString& text_item) {
-    if (text_item != QLatin1String("Bearbeiten") || m_selected_index < 0)
+    if (text_item != QLatin1String("Bearbeiten") || m_selectedIndex < 0)
         return false;
-    emit edit_requested(m_selected_index);
+    emit editRequested(m_selectedIndex);
     return true;
 }
 
-int RV::row_of_record(int recordIndex) const {
+int RV::rowOfRecord(int recordIndex) const {
     const auto found = std::lower_bound(m_shown.begin(), m_shown.end(), recordIndex);
     return found != m_shown.end() && *found == recordIndex
                ? static_cast<int>(found - m_shown.begin())
                : -1;
 }
 
-void RV::refresh_selection_row(int recordIndex) {
-    const int row = row_of_record(recordIndex);
+void RV::refreshSelectionRow(int recordIndex) {
+    const int row = rowOfRecord(recordIndex);
     if (row >= 0)
         emit dataChanged(index(row), index(row), {SelectedRole});
 }

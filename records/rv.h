@@ -16,8 +16,8 @@ class RV : public QAbstractListModel {
     QML_ELEMENT
     Q_PROPERTY(QStringList columns READ columns CONSTANT)
     Q_PROPERTY(QStringList headers READ headers NOTIFY headersChanged)
-    Q_PROPERTY(QStringList search_texts READ search_texts NOTIFY searchTextsChanged)
-    Q_PROPERTY(int selected_index READ selected_index NOTIFY selectedIndexChanged)
+    Q_PROPERTY(QStringList searchTexts READ searchTexts NOTIFY searchTextsChanged)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -34,12 +34,12 @@ public:
     QStringList columns() const;
     QStringList headers() const { return m_headers; }
     const QList<QStringList>& original_data() const { return m_original_data; }
-    QStringList search_texts() const { return m_search_texts; }
-    int selected_index() const { return m_selected_index; }
+    QStringList searchTexts() const { return m_searchTexts; }
+    int selectedIndex() const { return m_selectedIndex; }
     int count() const { return static_cast<int>(m_shown.size()); }
 
     // Replaces the in-memory copy (as a load does) and shows every record.
-    void set_table(QStringList headers, QList<QStringList> rows);
+    void setTable(QStringList headers, QList<QStringList> rows);
 
     // Reads the record database into the list (behind the busy overlay). A lock failure offers a
     // retry; a missing or unreadable file is reported and leaves the list as it was.
@@ -50,23 +50,23 @@ public:
 
     Q_INVOKABLE void update_table();
     Q_INVOKABLE void filter_table();
-    Q_INVOKABLE void set_search_text(int field, const QString& text);
+    Q_INVOKABLE void setSearchText(int field, const QString& text);
 
     // The record as held in `original_data`, filled up to the UUID and the seven fields.
     Q_INVOKABLE QStringList card_data(int index) const;
-    void append_record(const QStringList& record);
-    void replace_record(int index, const QStringList& record);
+    void appendRecord(const QStringList& record);
+    void replaceRecord(int index, const QStringList& record);
 
     // Left click on a row.
-    Q_INVOKABLE void select_record(int index);
+    Q_INVOKABLE void selectRecord(int index);
     // Right click on a row: the view opens the row menu; the selection stays.
-    Q_INVOKABLE void note_menu_opened();
+    Q_INVOKABLE void noteMenuOpened();
     // The row menu's entry; returns whether the menu is to close.
     Q_INVOKABLE bool menu_callback(const QString& text_item);
     // Double click on a row: reads the record from the file (the first row with its UUID) and
     // shows it on `datensatz_screen`, whose `update_details(QVariantList)` gets the record as a
     // list of {"name": column, "value": cell} maps in header order (empty when no row matched).
-    Q_INVOKABLE void open_details(int index);
+    Q_INVOKABLE void openDetails(int index);
 
 signals:
     void headersChanged();
@@ -76,18 +76,18 @@ signals:
     // A load has replaced the in-memory copy.
     void loaded();
     // The row menu's "Bearbeiten" on the selected record: the view opens the edit dialog.
-    void edit_requested(int index);
+    void editRequested(int index);
 
 private:
-    void show_rows(QList<int> rows);
-    void refresh_selection_row(int recordIndex);
-    int row_of_record(int recordIndex) const;
-    void read_details(const QString& uuid);
+    void showRows(QList<int> rows);
+    void refreshSelectionRow(int recordIndex);
+    int rowOfRecord(int recordIndex) const;
+    void readDetails(const QString& uuid);
 
     QStringList m_headers;
     QList<QStringList> m_original_data;
     QList<int> m_shown; // positions in m_original_data, ascending
-    QStringList m_search_texts;
+    QStringList m_searchTexts;
     records::RecordFilter m_filter;
-    int m_selected_index = -1;
+    int m_selectedIndex = -1;
 };

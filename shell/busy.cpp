@@ -18,30 +18,30 @@ Busy* Busy::create(QQmlEngine*, QJSEngine*) {
 }
 
 void Busy::enqueue(Start start) {
-    queue_.push_back(std::move(start));
-    if (!active_)
+    m_queue.push_back(std::move(start));
+    if (!m_active)
         startNext();
 }
 
 void Busy::startNext() {
-    if (queue_.empty()) {
+    if (m_queue.empty()) {
         setActive(false);
         return;
     }
-    Start start = std::move(queue_.front());
-    queue_.pop_front();
+    Start start = std::move(m_queue.front());
+    m_queue.pop_front();
     setActive(true);
     start([this] { startNext(); });
 }
 
 void Busy::setActive(bool active) {
-    if (active == active_)
+    if (active == m_active)
         return;
-    active_ = active;
+    m_active = active;
     emit activeChanged();
 }
 
-namespace busy_detail {
+namespace busyDetail {
 QString describe(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -53,4 +53,4 @@ QString describe(std::exception_ptr error) {
         return QStringLiteral("unbekannt");
     }
 }
-} // namespace busy_detail
+} // namespace busyDetail

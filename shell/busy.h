@@ -24,7 +24,7 @@ public:
     static Busy* instance();
     static Busy* create(QQmlEngine*, QJSEngine*);
 
-    bool active() const { return active_; }
+    bool active() const { return m_active; }
     void enqueue(Start start);
 
 signals:
@@ -35,6 +35,6 @@ private:
     void startNext();
     void setActive(bool active);
 
-    std::deque<Start> queue_;
-    bool active_ = false;
+    std::deque<Start> m_queue;
+    bool m_active = false;
 };

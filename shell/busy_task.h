@@ -10,10 +10,10 @@
 #include <exception>
 #include <type_traits>
 
-namespace busy_detail {
+namespace busyDetail {
 // The text of an exception, looking through QUnhandledException to what the worker threw.
 QString describe(std::exception_ptr error);
-} // namespace busy_detail
+} // namespace busyDetail
 
 // Runs an operation that waits (network, shared file lock) off the user-interface thread:
 //   BusyTask::run(this, [request] { return send(request); },          // worker thread
@@ -46,9 +46,8 @@ public:
                             done(watcher->result());
                         }
                     } catch (...) {
-                        platform::print_diagnostic(
-                            QStringLiteral("Fehler im Hintergrundvorgang: ") +
-                            busy_detail::describe(std::current_exception()));
+                        platform::printDiagnostic(QStringLiteral("Fehler im Hintergrundvorgang: ") +
+                                                  busyDetail::describe(std::current_exception()));
                     }
                 });
             watcher->setFuture(QtConcurrent::run(std::move(work)));

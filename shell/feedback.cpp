@@ -8,11 +8,11 @@
 
 RetryRequest::RetryRequest(Action action, QObject* parent)
     : QObject(parent)
-    , action_(std::move(action)) {}
+    , m_action(std::move(action)) {}
 
 void RetryRequest::retry() {
-    if (action_)
-        action_(this);
+    if (m_action)
+        m_action(this);
 }
 
 void RetryRequest::close() {
@@ -34,22 +34,22 @@ Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
     return feedback;
 }
 
-void Feedback::show_snackbar(const QString& text) {
+void Feedback::showSnackbar(const QString& text) {
     emit snackbarRequested(text);
 }
 
-void Feedback::show_alert(const QString& title, const QString& text) {
+void Feedback::showAlert(const QString& title, const QString& text) {
     emit alertRequested(title, text);
 }
 
-void Feedback::show_missing_field_alert(const QString& text) {
-    show_alert(QStringLiteral("Fehlende Daten"), text);
+void Feedback::showMissingFieldAlert(const QString& text) {
+    showAlert(QStringLiteral("Fehlende Daten"), text);
 }
 
 void Feedback::showStorageFailure(QObject* owner, bool lockFailed, const QString& message,
                                   std::function<void()> retry) {
     if (!lockFailed) {
-        show_alert(QStringLiteral("Fehler"), message);
+        showAlert(QStringLiteral("Fehler"), message);
         return;
     }
     show_retry_dialog([guard = QPointer<QObject>(owner), retry](RetryRequest* dialog) {

@@ -28,7 +28,7 @@ signals:
     void closeRequested();
 
 private:
-    Action action_;
+    Action m_action;
 };
 
 // What C++ shows the user: snackbars, the missing-field alert and alerts of its look, the retry
@@ -42,10 +42,10 @@ public:
     static Feedback* instance();
     static Feedback* create(QQmlEngine*, QJSEngine*);
 
-    Q_INVOKABLE void show_snackbar(const QString& text);
+    Q_INVOKABLE void showSnackbar(const QString& text);
     // A modal alert with one "OK" that ignores Escape and clicks outside it.
-    Q_INVOKABLE void show_alert(const QString& title, const QString& text);
-    Q_INVOKABLE void show_missing_field_alert(const QString& text); // titled "Fehlende Daten"
+    Q_INVOKABLE void showAlert(const QString& title, const QString& text);
+    Q_INVOKABLE void showMissingFieldAlert(const QString& text); // titled "Fehlende Daten"
     void show_retry_dialog(RetryRequest::Action action);
     // A failed access to a shared file: when the lock could not be had, the retry dialog, whose
     // "Erneut versuchen" closes it and runs `retry` if `owner` still exists; otherwise the alert

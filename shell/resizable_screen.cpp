@@ -5,5 +5,5 @@
 void ResizableScreen::on_enter() {
     Screen::on_enter();
     SharedScreenManager* manager = SharedScreenManager::instance();
-    manager->window_size_rule().apply(manager->window());
+    manager->windowSizeRule().apply(manager->window());
 }

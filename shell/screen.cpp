@@ -2,7 +2,7 @@
 
 Screen::Screen(QString name, QUrl viewSource, QObject* parent)
     : QObject(parent)
-    , name_(std::move(name))
-    , viewSource_(std::move(viewSource)) {}
+    , m_name(std::move(name))
+    , m_viewSource(std::move(viewSource)) {}
 
 void Screen::on_enter() {}

@@ -18,8 +18,8 @@ class Screen : public QObject {
 public:
     Screen(QString name, QUrl viewSource, QObject* parent = nullptr);
 
-    QString name() const { return name_; }
-    QUrl viewSource() const { return viewSource_; }
+    QString name() const { return m_name; }
+    QUrl viewSource() const { return m_viewSource; }
 
     // Runs each time the screen has become current, after its slide has finished. Overrides call
     // the base first.
@@ -30,6 +30,6 @@ signals:
     void entered();
 
 private:
-    QString name_;
-    QUrl viewSource_;
+    QString m_name;
+    QUrl m_viewSource;
 };

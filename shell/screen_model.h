@@ -26,5 +26,5 @@ public:
     Screen* find(const QString& name) const;
 
 private:
-    QList<QPointer<Screen>> screens_;
+    QList<QPointer<Screen>> m_screens;
 };

@@ -6,7 +6,7 @@
 #include <QMetaMethod>
 
 SharedScreenManager::SharedScreenManager() {
-    windowSizeRule_.read_snapshot();
+    m_windowSizeRule.readSnapshot();
 }
 
 SharedScreenManager* SharedScreenManager::instance() {
@@ -21,91 +21,91 @@ SharedScreenManager* SharedScreenManager::create(QQmlEngine*, QJSEngine*) {
     return manager;
 }
 
-bool SharedScreenManager::add_screen(Screen* screen) {
+bool SharedScreenManager::addScreen(Screen* screen) {
     if (!screen)
         return false;
-    if (has_screen(screen->name())) {
-        platform::print_diagnostic("Screen " + screen->name() + " ist bereits registriert.");
+    if (hasScreen(screen->name())) {
+        platform::printDiagnostic("Screen " + screen->name() + " ist bereits registriert.");
         delete screen;
         return false;
     }
     screen->setParent(this);
     QJSEngine::setObjectOwnership(screen, QJSEngine::CppOwnership);
-    screens_.append(screen);
-    if (current_.isEmpty()) {
-        current_ = screen->name();
+    m_screens.append(screen);
+    if (m_current.isEmpty()) {
+        m_current = screen->name();
         emit currentChanged();
-        enter(current_);
+        enter(m_current);
     }
     return true;
 }
 
-Screen* SharedScreenManager::get_screen(const QString& name) const {
-    return screens_.find(name);
+Screen* SharedScreenManager::getScreen(const QString& name) const {
+    return m_screens.find(name);
 }
 
-bool SharedScreenManager::has_screen(const QString& name) const {
-    return screens_.find(name) != nullptr;
+bool SharedScreenManager::hasScreen(const QString& name) const {
+    return m_screens.find(name) != nullptr;
 }
 
 void SharedScreenManager::change_screen(const QString& name) {
-    if (!has_screen(name)) {
-        platform::print_diagnostic("Screen " + name + " nicht gefunden.");
+    if (!hasScreen(name)) {
+        platform::printDiagnostic("Screen " + name + " nicht gefunden.");
         return;
     }
     setCurrent(name);
 }
 
 void SharedScreenManager::setCurrent(const QString& name) {
-    if (name == current_)
+    if (name == m_current)
         return;
-    if (!has_screen(name)) {
-        platform::print_diagnostic("Screen " + name + " nicht gefunden.");
+    if (!hasScreen(name)) {
+        platform::printDiagnostic("Screen " + name + " nicht gefunden.");
         return;
     }
-    const QString previous = current_;
-    current_ = name;
+    const QString previous = m_current;
+    m_current = name;
     emit currentChanged();
     if (isSignalConnected(QMetaMethod::fromSignal(&SharedScreenManager::switched)))
-        emit switched(previous, name, transition_);
+        emit switched(previous, name, m_transition);
     else
         enter(name);
 }
 
-void SharedScreenManager::screen_shown(const QString& name) {
-    if (name == current_)
+void SharedScreenManager::screenShown(const QString& name) {
+    if (name == m_current)
         enter(name);
 }
 
 void SharedScreenManager::enter(const QString& name) {
-    if (Screen* screen = get_screen(name)) {
+    if (Screen* screen = getScreen(name)) {
         screen->on_enter();
         emit screen->entered();
     }
 }
 
 void SharedScreenManager::setTransition(const QString& transition) {
-    if (transition == transition_)
+    if (transition == m_transition)
         return;
-    transition_ = transition;
+    m_transition = transition;
     emit transitionChanged();
 }
 
 void SharedScreenManager::setWindow(QWindow* window) {
-    if (window == window_)
+    if (window == m_window)
         return;
-    window_ = window;
+    m_window = window;
     emit windowChanged();
 }
 
 void SharedScreenManager::reset() {
     const QObjectList owned = children();
-    screens_.clear();
+    m_screens.clear();
     for (QObject* child : owned)
         if (qobject_cast<Screen*>(child))
             child->deleteLater(); // views may still hold it until their own deletion
-    current_.clear();
+    m_current.clear();
     emit currentChanged();
     setTransition(QStringLiteral("left"));
-    windowSizeRule_.read_snapshot();
+    m_windowSizeRule.readSnapshot();
 }

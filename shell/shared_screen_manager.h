@@ -31,25 +31,25 @@ public:
     // Registers `screen` under its name and takes ownership. The first screen becomes current at
     // once. A name that is already registered is refused: the new screen is deleted, false
     // returned.
-    bool add_screen(Screen* screen);
-    Q_INVOKABLE Screen* get_screen(const QString& name) const;
-    Q_INVOKABLE bool has_screen(const QString& name) const;
+    bool addScreen(Screen* screen);
+    Q_INVOKABLE Screen* getScreen(const QString& name) const;
+    Q_INVOKABLE bool hasScreen(const QString& name) const;
     // The sidebar's switch: to a registered screen, or a diagnostic line and no change.
     Q_INVOKABLE void change_screen(const QString& name);
     // Called by the view when the slide to `name` has finished: runs the screen's entry.
-    Q_INVOKABLE void screen_shown(const QString& name);
+    Q_INVOKABLE void screenShown(const QString& name);
 
-    QString current() const { return current_; }
+    QString current() const { return m_current; }
     // Switches with the transition in force now ("left": the new screen comes in from the right;
     // "right": from the left). An unregistered name changes nothing.
     void setCurrent(const QString& name);
-    QString transition() const { return transition_; }
+    QString transition() const { return m_transition; }
     void setTransition(const QString& transition);
-    ScreenModel* screens() { return &screens_; }
-    QWindow* window() const { return window_; }
+    ScreenModel* screens() { return &m_screens; }
+    QWindow* window() const { return m_window; }
     void setWindow(QWindow* window);
 
-    WindowSizeRule& window_size_rule() { return windowSizeRule_; }
+    WindowSizeRule& windowSizeRule() { return m_windowSizeRule; }
     // Drops every screen and takes a new snapshot: a fresh start within one process (tests).
     void reset();
 
@@ -64,9 +64,9 @@ private:
     SharedScreenManager();
     void enter(const QString& name);
 
-    ScreenModel screens_;
-    QString current_;
-    QString transition_ = QStringLiteral("left");
-    QPointer<QWindow> window_;
-    WindowSizeRule windowSizeRule_;
+    ScreenModel m_screens;
+    QString m_current;
+    QString m_transition = QStringLiteral("left");
+    QPointer<QWindow> m_window;
+    WindowSizeRule m_windowSizeRule;
 };

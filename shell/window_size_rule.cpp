@@ -8,48 +8,48 @@
 namespace {
 constexpr auto kSection = "WINDOW";
 
-void record_size_set_in_file() {
+void recordSizeSetInFile() {
     try {
         config::rewrite([](IniFile& current) {
             current.addSection(kSection);
             current.setBool(kSection, "size_set", true);
         });
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("Fenstergröße konnte nicht in config.ini vermerkt werden: " +
-                                   error.message());
+        platform::printDiagnostic("Fenstergröße konnte nicht in config.ini vermerkt werden: " +
+                                  error.message());
     }
 }
 } // namespace
 
-void WindowSizeRule::read_snapshot() {
-    pending_ = true;
+void WindowSizeRule::readSnapshot() {
+    m_pending = true;
     try {
-        snapshot_ = IniFile::read(config::kFileName);
+        m_snapshot = IniFile::read(config::kFileName);
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("config.ini nicht lesbar: " + error.message());
-        snapshot_ = IniFile();
+        platform::printDiagnostic("config.ini nicht lesbar: " + error.message());
+        m_snapshot = IniFile();
     }
 }
 
 void WindowSizeRule::apply(QWindow* window) {
-    if (!pending_)
+    if (!m_pending)
         return;
-    pending_ = false;
+    m_pending = false;
     int width = 0;
     int height = 0;
     try {
-        if (snapshot_.boolValue(kSection, "size_set"))
+        if (m_snapshot.boolValue(kSection, "size_set"))
             return;
-        width = snapshot_.intValue(kSection, "width");
-        height = snapshot_.intValue(kSection, "height");
+        width = m_snapshot.intValue(kSection, "width");
+        height = m_snapshot.intValue(kSection, "height");
     } catch (const ConfigError& error) {
-        platform::print_diagnostic("Fenstergröße nicht angewendet: " + error.message());
+        platform::printDiagnostic("Fenstergröße nicht angewendet: " + error.message());
         return;
     }
     if (window) {
         window->setWindowStates(Qt::WindowNoState);
         window->resize(width, height);
     }
-    snapshot_.setBool(kSection, "size_set", true);
-    record_size_set_in_file();
+    m_snapshot.setBool(kSection, "size_set", true);
+    recordSizeSetInFile();
 }

@@ -10,14 +10,14 @@ class QWindow;
 class WindowSizeRule {
 public:
     // Takes the snapshot (a missing file gives an empty one).
-    void read_snapshot();
+    void readSnapshot();
     // Applies the size if still pending. A snapshot without readable WINDOW values leaves the
     // window alone (and says so on a diagnostic line) - the file it describes cannot exist in a run
     // that passed a login, which creates the file with "size_set" = "True".
     void apply(QWindow* window);
-    bool pending() const { return pending_; }
+    bool pending() const { return m_pending; }
 
 private:
-    IniFile snapshot_;
-    bool pending_ = true;
+    IniFile m_snapshot;
+    bool m_pending = true;
 };

@@ -17,7 +17,7 @@ std::atomic<qint64> g_failAfter{-1};
 }
 
 void syncFolderOf(const QString& filePath) {
-    platform::sync_directory(QFileInfo(filePath).absolutePath());
+    platform::syncDirectory(QFileInfo(filePath).absolutePath());
 }
 
 void writeAll(QFile& file, const QByteArray& bytes, qint64 limit) {
@@ -38,7 +38,7 @@ void writeContent(QFile& file, const QByteArray& bytes, qint64 limit) {
     if (!file.resize(0) || !file.seek(0))
         fail(file.fileName(), QStringLiteral("Kürzen fehlgeschlagen: ") + file.errorString());
     writeAll(file, bytes, limit);
-    if (!platform::sync_file(file.handle()))
+    if (!platform::syncFile(file.handle()))
         fail(file.fileName(), QStringLiteral("Sichern auf die Platte fehlgeschlagen"));
 }
 
@@ -62,7 +62,7 @@ void save(const QString& filePath, const QByteArray& oldBytes) {
         fail(tempPath, QStringLiteral("Journal kann nicht angelegt werden: ") + temp.errorString());
     try {
         writeAll(temp, oldBytes, -1);
-        if (!platform::sync_file(temp.handle()))
+        if (!platform::syncFile(temp.handle()))
             fail(tempPath, QStringLiteral("Journal kann nicht gesichert werden"));
         temp.close();
         QFile::remove(finalPath);

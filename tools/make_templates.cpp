@@ -28,7 +28,7 @@ struct Template {
 };
 
 // PDF coordinates (origin lower left, y up) to the painter's (origin upper left, y down).
-qreal from_bottom(qreal y) {
+qreal fromBottom(qreal y) {
     return kPageHeight - y;
 }
 
@@ -41,25 +41,25 @@ public:
 
     void text(qreal x, qreal y, const QString& text, qreal size, const QColor& colour,
               const char* face = "Expletus_Sans") {
-        p.setFont(qrcodes::certificate_font(face, size));
+        p.setFont(qrcodes::certificateFont(face, size));
         p.setPen(colour);
-        p.drawText(QPointF(x, from_bottom(y + textShift)), text);
+        p.drawText(QPointF(x, fromBottom(y + textShift)), text);
     }
     void centred(qreal y, const QString& text, qreal size, const char* face) {
-        p.setFont(qrcodes::certificate_font(face, size));
+        p.setFont(qrcodes::certificateFont(face, size));
         p.setPen(Qt::black);
-        const QRectF line(0, from_bottom(y + textShift) - size * 2, 612, size * 2);
+        const QRectF line(0, fromBottom(y + textShift) - size * 2, 612, size * 2);
         p.drawText(line, Qt::AlignHCenter | Qt::AlignBottom, text);
     }
     void rule(qreal x1, qreal x2, qreal y, const QColor& colour, qreal width) {
         p.setPen(QPen(colour, width));
-        p.drawLine(QPointF(x1, from_bottom(y)), QPointF(x2, from_bottom(y)));
+        p.drawLine(QPointF(x1, fromBottom(y)), QPointF(x2, fromBottom(y)));
     }
     // The frame around the QR image, which lands at (400, 323) with 100 x 100 pt.
     void qrFrame() {
         p.setPen(QPen(kGrey, 0.5));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(392, from_bottom(323 + imageShift + 100 + 2), 116, 116));
+        p.drawRect(QRectF(392, fromBottom(323 + imageShift + 100 + 2), 116, 116));
     }
 
 private:
@@ -68,7 +68,7 @@ private:
     qreal imageShift;
 };
 
-void draw_letterhead(TemplatePainter& t) {
+void drawLetterhead(TemplatePainter& t) {
     t.text(80, 748, "Zalvo", 22, kTeal, "Expletus_SansBd");
     t.text(80, 734, "Bürgerservice · Ausgabe persönlicher QR-Codes", 9, kGrey);
     t.rule(80, 532, 726, kTeal, 1.5);
@@ -77,7 +77,7 @@ void draw_letterhead(TemplatePainter& t) {
     t.text(80, 56, "Zalvo · Musterstraße 1 · 12345 Musterstadt · Telefon 01234 567890", 7.5, kGrey);
 }
 
-void draw_body(TemplatePainter& t) {
+void drawBody(TemplatePainter& t) {
     t.text(425, 670, "Ausgestellt von", 8, kGrey);
     t.text(425, 581, "Datum", 8, kGrey);
     t.centred(505, "Bescheinigung", 26, "Expletus_SansBd");
@@ -94,7 +94,7 @@ void draw_body(TemplatePainter& t) {
            kGrey);
 }
 
-bool write_template(const QString& path, bool letterhead) {
+bool writeTemplate(const QString& path, bool letterhead) {
     QPdfWriter writer(path);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Point));
@@ -107,8 +107,8 @@ bool write_template(const QString& path, bool letterhead) {
     painter.setRenderHint(QPainter::Antialiasing);
     TemplatePainter t(painter, letterhead);
     if (letterhead)
-        draw_letterhead(t);
-    draw_body(t);
+        drawLetterhead(t);
+    drawBody(t);
     return painter.end();
 }
 
@@ -121,14 +121,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    if (qrcodes::register_certificate_fonts(root.filePath("res")).size() != 4)
+    if (qrcodes::registerCertificateFonts(root.filePath("res")).size() != 4)
         return 1;
     root.mkpath("res/templates");
     const Template templates[] = {{"pdf_ohne_kopfbogen.pdf", false},
                                   {"pdf_mit_kopfbogen.pdf", true}};
     for (const Template& tpl : templates) {
         const QString path = root.filePath("res/templates/" + tpl.fileName);
-        if (!write_template(path, tpl.letterhead)) {
+        if (!writeTemplate(path, tpl.letterhead)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

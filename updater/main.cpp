@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
 
     UpdaterApp::Options options;
-    options.baseUrl = platform::update_base_url();
+    options.baseUrl = platform::updateBaseUrl();
     UpdaterApp app(options);
     QQmlApplicationEngine engine;
     app.build(engine);

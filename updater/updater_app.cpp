@@ -11,16 +11,16 @@
 
 UpdaterApp::UpdaterApp(Options options, QObject* parent)
     : QObject(parent)
-    , options_(std::move(options)) {
-    connect(&watcher_, &QFutureWatcher<bool>::finished, this, [this] {
-        if (watcher_.result())
+    , m_options(std::move(options)) {
+    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, [this] {
+        if (m_watcher.result())
             restart_application();
     });
 }
 
 UpdaterApp::~UpdaterApp() {
-    cancelled_ = true;
-    watcher_.waitForFinished();
+    m_cancelled = true;
+    m_watcher.waitForFinished();
 }
 
 QString UpdaterApp::mainProgramName() {
@@ -36,38 +36,38 @@ void UpdaterApp::build(QQmlApplicationEngine& engine) {
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
     qputenv("QT_QUICK_CONTROLS_MATERIAL_PRIMARY", "Teal");
     qputenv("QT_QUICK_CONTROLS_MATERIAL_ACCENT", "Teal");
-    engine.setInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(&screen_)}});
+    engine.setInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(&m_screen)}});
     engine.load(QUrl(QStringLiteral("qrc:/Dashboard/Updater/Main.qml")));
 }
 
 void UpdaterApp::on_start() {
-    screen_.update_status(QString::fromUtf8(updater::status::kConnecting));
+    m_screen.update_status(QString::fromUtf8(updater::status::kConnecting));
     // Connecting can take up to the connect bound: show activity until the first progress value.
-    screen_.set_indeterminate(true);
-    watcher_.setFuture(QtConcurrent::run([this] { return download_and_install_update(); }));
+    m_screen.setIndeterminate(true);
+    m_watcher.setFuture(QtConcurrent::run([this] { return download_and_install_update(); }));
 }
 
 bool UpdaterApp::download_and_install_update() {
     updater::UpdateRunContext context;
-    context.baseUrl = options_.baseUrl;
-    context.installFolder = options_.installFolder;
-    context.retry = options_.retry;
+    context.baseUrl = m_options.baseUrl;
+    context.installFolder = m_options.installFolder;
+    context.retry = m_options.retry;
     // The label and the bar belong to the UI thread: every status travels there in order.
-    context.report = [screen = &screen_](const QString& message, std::optional<int> progress) {
+    context.report = [screen = &m_screen](const QString& message, std::optional<int> progress) {
         QMetaObject::invokeMethod(
             screen, [screen, message, progress] { screen->update_status(message, progress); },
             Qt::QueuedConnection);
     };
-    context.cancelled = [this] { return cancelled_.load(); };
+    context.cancelled = [this] { return m_cancelled.load(); };
 
     platform::HttpClient client; // one client per thread
     return updater::download_and_install_update(client, context);
 }
 
 void UpdaterApp::restart_application() {
-    if (!options_.startProgram(mainProgramName())) {
-        platform::print_diagnostic(mainProgramName() + QStringLiteral(" nicht startbar"));
-        screen_.update_status(QString::fromUtf8(updater::status::kFailed), 0);
+    if (!m_options.startProgram(mainProgramName())) {
+        platform::printDiagnostic(mainProgramName() + QStringLiteral(" nicht startbar"));
+        m_screen.update_status(QString::fromUtf8(updater::status::kFailed), 0);
         return;
     }
     emit finished();

@@ -22,7 +22,7 @@ public:
     struct Options {
         QString baseUrl; // scheme and host of the release server
         QString installFolder = QStringLiteral(".");
-        platform::ProgramStarter startProgram = platform::start_program;
+        platform::ProgramStarter startProgram = platform::startProgram;
         updater::RetryPolicy retry;
     };
 
@@ -35,7 +35,7 @@ public:
     // Sets the Material look (light, teal) and loads the window with the screen into `engine`.
     void build(QQmlApplicationEngine& engine);
 
-    UpdaterScreen& screen() { return screen_; }
+    UpdaterScreen& screen() { return m_screen; }
 
     // Runs once the event loop is up: connects, then downloads and installs on a worker.
     void on_start();
@@ -50,8 +50,8 @@ signals:
 private:
     bool download_and_install_update(); // on the worker thread
 
-    Options options_;
-    UpdaterScreen screen_;
-    QFutureWatcher<bool> watcher_;
-    std::atomic<bool> cancelled_{false};
+    Options m_options;
+    UpdaterScreen m_screen;
+    QFutureWatcher<bool> m_watcher;
+    std::atomic<bool> m_cancelled{false};
 };

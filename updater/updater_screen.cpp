@@ -4,24 +4,24 @@
 
 UpdaterScreen::UpdaterScreen(QObject* parent)
     : QObject(parent)
-    , status_(QString::fromUtf8(updater::status::kChecking)) {}
+    , m_status(QString::fromUtf8(updater::status::kChecking)) {}
 
 void UpdaterScreen::update_status(const QString& message, std::optional<int> progress) {
-    if (message != status_) {
-        status_ = message;
+    if (message != m_status) {
+        m_status = message;
         emit statusChanged();
     }
     if (progress)
-        set_indeterminate(false);
-    if (progress && *progress != progress_) {
-        progress_ = *progress;
+        setIndeterminate(false);
+    if (progress && *progress != m_progress) {
+        m_progress = *progress;
         emit progressChanged();
     }
 }
 
-void UpdaterScreen::set_indeterminate(bool indeterminate) {
-    if (indeterminate == indeterminate_)
+void UpdaterScreen::setIndeterminate(bool indeterminate) {
+    if (indeterminate == m_indeterminate)
         return;
-    indeterminate_ = indeterminate;
+    m_indeterminate = indeterminate;
     emit indeterminateChanged();
 }

@@ -19,14 +19,14 @@ class UpdaterScreen : public QObject {
 public:
     explicit UpdaterScreen(QObject* parent = nullptr);
 
-    QString status() const { return status_; }
-    int progress() const { return progress_; }
-    bool indeterminate() const { return indeterminate_; }
+    QString status() const { return m_status; }
+    int progress() const { return m_progress; }
+    bool indeterminate() const { return m_indeterminate; }
 
     // Shows `message`; moves the bar only when a progress is given, which also ends the
     // indeterminate state.
     void update_status(const QString& message, std::optional<int> progress = std::nullopt);
-    void set_indeterminate(bool indeterminate);
+    void setIndeterminate(bool indeterminate);
 
 signals:
     void statusChanged();
@@ -34,7 +34,7 @@ signals:
     void indeterminateChanged();
 
 private:
-    QString status_;
-    int progress_ = 0;
-    bool indeterminate_ = false;
+    QString m_status;
+    int m_progress = 0;
+    bool m_indeterminate = false;
 };

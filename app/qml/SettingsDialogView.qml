@@ -40,24 +40,24 @@ Dialog {
                 height: 40
                 focus: true
                 hint: "API URL"
-                text: dialog.settings.api_url
-                onTextEdited: dialog.settings.api_url = text
+                text: dialog.settings.apiUrl
+                onTextEdited: dialog.settings.apiUrl = text
             }
             HintTextField {
                 objectName: "http_proxy_field"
                 width: 380
                 height: 40
                 hint: "HTTP Proxy"
-                text: dialog.settings.http_proxy
-                onTextEdited: dialog.settings.http_proxy = text
+                text: dialog.settings.httpProxy
+                onTextEdited: dialog.settings.httpProxy = text
             }
             HintTextField {
                 objectName: "https_proxy_field"
                 width: 380
                 height: 40
                 hint: "HTTPS Proxy"
-                text: dialog.settings.https_proxy
-                onTextEdited: dialog.settings.https_proxy = text
+                text: dialog.settings.httpsProxy
+                onTextEdited: dialog.settings.httpsProxy = text
             }
             HintTextField {
                 objectName: "path_database_field"

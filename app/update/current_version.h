@@ -14,6 +14,6 @@ inline constexpr auto kVersionFile = "version.txt";
 // space. Nothing when the file is missing; that is reported as "Versionsdatei nicht gefunden.".
 std::optional<QString>
 read_current_version(const QString& path = QString::fromLatin1(kVersionFile),
-                     const platform::DiagnosticSink& say = platform::print_diagnostic);
+                     const platform::DiagnosticSink& say = platform::printDiagnostic);
 
 } // namespace update

@@ -15,7 +15,7 @@ struct TagOrError {
     QString error;
 };
 
-TagOrError tag_from_answer(const QByteArray& body) {
+TagOrError tagFromAnswer(const QByteArray& body) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -28,7 +28,7 @@ TagOrError tag_from_answer(const QByteArray& body) {
 
 } // namespace
 
-bool sorts_after(const QString& latest, const QString& installed) {
+bool sortsAfter(const QString& latest, const QString& installed) {
     // Compared as code points, not UTF-16 units, so characters beyond the BMP order by their code.
     return latest.toUcs4() > installed.toUcs4();
 }
@@ -55,14 +55,14 @@ std::optional<QString> check_for_updates(platform::HttpClient& client, const QSt
     if (result.response.status != 200)
         return std::nullopt;
 
-    const TagOrError answer = tag_from_answer(result.response.body);
+    const TagOrError answer = tagFromAnswer(result.response.body);
     if (!answer.tag) {
         say(failure + answer.error);
         return std::nullopt;
     }
     say(QStringLiteral("Aktuelle Version: ") + *installedVersion);
     say(QStringLiteral("Update Version: ") + *answer.tag);
-    if (!sorts_after(*answer.tag, *installedVersion))
+    if (!sortsAfter(*answer.tag, *installedVersion))
         return std::nullopt;
     return answer.tag;
 }

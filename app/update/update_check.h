@@ -21,7 +21,7 @@ inline constexpr std::chrono::seconds kCheckTimeout{5};
 
 // Plain text order by character code: the first differing character decides, and a text sorts
 // after every text it begins with. Deliberately no numeric reading: "1.10" sorts before "1.9".
-bool sorts_after(const QString& latest, const QString& installed);
+bool sortsAfter(const QString& latest, const QString& installed);
 
 // Asks the release server (scheme and host in `baseUrl`) for the latest release and returns its
 // tag when it sorts after `installedVersion`. Without an installed version nothing is offered and
@@ -32,7 +32,7 @@ bool sorts_after(const QString& latest, const QString& installed);
 std::optional<QString>
 check_for_updates(platform::HttpClient& client, const QString& baseUrl,
                   const std::optional<QString>& installedVersion,
-                  const platform::DiagnosticSink& say = platform::print_diagnostic,
+                  const platform::DiagnosticSink& say = platform::printDiagnostic,
                   std::chrono::milliseconds bound = kCheckTimeout);
 
 } // namespace update

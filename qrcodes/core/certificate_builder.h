@@ -17,7 +17,7 @@ inline constexpr auto kCertificateFileName = "bescheinigung.pdf";
 
 // "res/templates/pdf_ohne_kopfbogen.pdf" or "res/templates/pdf_mit_kopfbogen.pdf", relative to
 // the working folder.
-QString certificate_template_path(CertificateLayout layout);
+QString certificateTemplatePath(CertificateLayout layout);
 
 struct CertificateRequest {
     QHash<QString, QString> record; // the shown record: column name -> text
@@ -45,18 +45,18 @@ private:
 };
 
 // "DD.MM.YYYY" and "31.12.YYYY".
-QString certificate_date_text(QDate date);
-QString certificate_validity_text(QDate date);
+QString certificateDateText(QDate date);
+QString certificateValidityText(QDate date);
 
 // The texts every page of the request shows; joined values are separated by one blank, so an
 // empty first and last name give " ".
-OverlayTexts certificate_overlay_texts(const CertificateRequest& request);
+OverlayTexts certificateOverlayTexts(const CertificateRequest& request);
 
 // Builds the certificate in `outputFolder` (the user's temporary folder): one page per QR code,
 // each the template's first page with the overlay on top, written as qr_<i>.png and
 // bescheinigung.pdf. Everything is checked before the first file is written; bescheinigung.pdf is
 // replaced in one step, so a failure never leaves a half-written certificate.
 // Throws CertificateError.
-CertificateFiles build_certificate(const CertificateRequest& request, const QString& outputFolder);
+CertificateFiles buildCertificate(const CertificateRequest& request, const QString& outputFolder);
 
 } // namespace qrcodes

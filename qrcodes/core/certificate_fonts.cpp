@@ -17,7 +17,7 @@ QHash<QString, QString> registeredFamilies;
 
 } // namespace
 
-const QList<CertificateFontFace>& certificate_font_faces() {
+const QList<CertificateFontFace>& certificateFontFaces() {
     static const QList<CertificateFontFace> faces{
         {"Expletus_Sans", "fonts/Expletus_Sans/ExpletusSans-Regular.ttf", QFont::Normal, false},
         {"Expletus_SansBd", "fonts/Expletus_Sans/ExpletusSans-Bold.ttf", QFont::Bold, false},
@@ -27,15 +27,15 @@ const QList<CertificateFontFace>& certificate_font_faces() {
     return faces;
 }
 
-QStringList register_certificate_fonts(const QString& resRoot) {
+QStringList registerCertificateFonts(const QString& resRoot) {
     QStringList registered;
-    for (const CertificateFontFace& face : certificate_font_faces()) {
+    for (const CertificateFontFace& face : certificateFontFaces()) {
         const QString path = QDir(resRoot).filePath(face.relativePath);
         const int id = QFontDatabase::addApplicationFont(path);
         const QStringList families =
             id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            platform::print_diagnostic(
+            platform::printDiagnostic(
                 QStringLiteral("Schriftart %1 konnte nicht geladen werden: %2")
                     .arg(face.name, QDir::toNativeSeparators(path)));
             continue;
@@ -47,7 +47,7 @@ QStringList register_certificate_fonts(const QString& resRoot) {
     return registered;
 }
 
-QFont certificate_font(const QString& name, qreal pointSize) {
+QFont certificateFont(const QString& name, qreal pointSize) {
     QFont font;
     QString family = QStringLiteral("Expletus Sans");
     {
@@ -55,7 +55,7 @@ QFont certificate_font(const QString& name, qreal pointSize) {
         family = registeredFamilies.value(name, family);
     }
     font.setFamilies({family});
-    for (const CertificateFontFace& face : certificate_font_faces()) {
+    for (const CertificateFontFace& face : certificateFontFaces()) {
         if (face.name == name) {
             font.setWeight(face.weight);
             font.setItalic(face.italic);

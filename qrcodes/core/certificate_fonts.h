@@ -18,15 +18,15 @@ struct CertificateFontFace {
 };
 
 // Expletus_Sans, Expletus_SansBd, Expletus_SansIt, Expletus_SansBI.
-const QList<CertificateFontFace>& certificate_font_faces();
+const QList<CertificateFontFace>& certificateFontFaces();
 
 // Registers the four faces with the application's font database, files taken below `resRoot`
 // (the "res" folder). A face that cannot be read gives a diagnostic line and is skipped, so the
 // program still starts; its texts then fall back to a substitute font. Returns the names
 // registered. Needs a QGuiApplication; call once at start.
-QStringList register_certificate_fonts(const QString& resRoot = QStringLiteral("res"));
+QStringList registerCertificateFonts(const QString& resRoot = QStringLiteral("res"));
 
 // The face registered under `name` at `pointSize`. Unregistered names give a font Qt substitutes.
-QFont certificate_font(const QString& name, qreal pointSize);
+QFont certificateFont(const QString& name, qreal pointSize);
 
 } // namespace qrcodes

@@ -9,7 +9,7 @@
 
 namespace qrcodes {
 
-OverlayPlacement overlay_placement(CertificateLayout layout) {
+OverlayPlacement overlayPlacement(CertificateLayout layout) {
     if (layout == CertificateLayout::WithoutLetterhead)
         return {{80, 688},  {80, 673},  {80, 658},  {80, 643}, {425, 656},
                 {425, 567}, {350, 433}, {400, 323}, {222, 257}};
@@ -25,8 +25,8 @@ QPointF baseline(QPointF pdfPoint) {
     return {pdfPoint.x(), kOverlayPageHeight - pdfPoint.y()};
 }
 
-void draw_page(QPainter& painter, const OverlayPlacement& at, const OverlayTexts& texts,
-               const OverlayCode& code) {
+void drawPage(QPainter& painter, const OverlayPlacement& at, const OverlayTexts& texts,
+              const OverlayCode& code) {
     painter.drawText(baseline(at.salutation), texts.salutation);
     painter.drawText(baseline(at.name), texts.name);
     painter.drawText(baseline(at.street), texts.street);
@@ -41,8 +41,8 @@ void draw_page(QPainter& painter, const OverlayPlacement& at, const OverlayTexts
 
 } // namespace
 
-QByteArray draw_overlay_pages(const OverlayTexts& texts, const QList<OverlayCode>& codes,
-                              CertificateLayout layout) {
+QByteArray drawOverlayPages(const OverlayTexts& texts, const QList<OverlayCode>& codes,
+                            CertificateLayout layout) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -56,13 +56,13 @@ QByteArray draw_overlay_pages(const OverlayTexts& texts, const QList<OverlayCode
             return {};
         // Without it QPdfWriter stores images as JPEG, which blurs the QR modules.
         painter.setRenderHint(QPainter::LosslessImageRendering);
-        painter.setFont(certificate_font(kCertificateTextFont, kOverlayFontSize));
+        painter.setFont(certificateFont(kCertificateTextFont, kOverlayFontSize));
         painter.setPen(Qt::black);
-        const OverlayPlacement at = overlay_placement(layout);
+        const OverlayPlacement at = overlayPlacement(layout);
         for (qsizetype i = 0; i < codes.size(); ++i) {
             if (i > 0 && !writer.newPage())
                 return {};
-            draw_page(painter, at, texts, codes.at(i));
+            drawPage(painter, at, texts, codes.at(i));
         }
         if (!painter.end())
             return {};

@@ -16,7 +16,7 @@ enum class CertificateLayout { WithoutLetterhead, WithLetterhead };
 struct OverlayPlacement {
     QPointF salutation, name, street, town, issuer, date, uuid, image, validity;
 };
-OverlayPlacement overlay_placement(CertificateLayout layout);
+OverlayPlacement overlayPlacement(CertificateLayout layout);
 
 inline constexpr qreal kOverlayPageWidth = 612;
 inline constexpr qreal kOverlayPageHeight = 792;
@@ -35,7 +35,7 @@ struct OverlayCode {
 
 // One overlay page per code, in order, as a PDF document in memory (US letter, 612 x 792 pt).
 // Empty on failure.
-QByteArray draw_overlay_pages(const OverlayTexts& texts, const QList<OverlayCode>& codes,
-                              CertificateLayout layout);
+QByteArray drawOverlayPages(const OverlayTexts& texts, const QList<OverlayCode>& codes,
+                            CertificateLayout layout);
 
 } // namespace qrcodes

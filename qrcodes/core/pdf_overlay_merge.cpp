@@ -12,14 +12,14 @@ namespace qrcodes {
 namespace {
 
 // The QPDF reads straight from `bytes`, which must outlive it.
-std::unique_ptr<QPDF> open_pdf(const char* description, const QByteArray& bytes) {
+std::unique_ptr<QPDF> openPdf(const char* description, const QByteArray& bytes) {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     pdf->processMemoryFile(description, bytes.constData(), size_t(bytes.size()));
     return pdf;
 }
 
-QPDFPageObjectHelper first_page(QPDF& pdf) {
+QPDFPageObjectHelper firstPage(QPDF& pdf) {
     const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     if (pages.empty())
         throw PdfMergeError("the document has no page");
@@ -28,7 +28,7 @@ QPDFPageObjectHelper first_page(QPDF& pdf) {
 
 // Draws `overlay` (a form XObject of `out`) over everything `page` already shows. The template's
 // content is wrapped in q/Q so that a graphics state it leaves behind cannot shift the overlay.
-void stamp_overlay(QPDF& out, QPDFPageObjectHelper& page, QPDFObjectHandle overlay) {
+void stampOverlay(QPDF& out, QPDFPageObjectHelper& page, QPDFObjectHandle overlay) {
     QPDFObjectHandle resources = page.getAttribute("/Resources", true);
     if (!resources.isDictionary()) {
         resources = QPDFObjectHandle::newDictionary();
@@ -46,10 +46,10 @@ void stamp_overlay(QPDF& out, QPDFPageObjectHelper& page, QPDFObjectHandle overl
 
 } // namespace
 
-void check_pdf_template(const QByteArray& pdf) {
+void checkPdfTemplate(const QByteArray& pdf) {
     try {
-        const auto document = open_pdf("template", pdf);
-        first_page(*document);
+        const auto document = openPdf("template", pdf);
+        firstPage(*document);
     } catch (const PdfMergeError&) {
         throw;
     } catch (const std::exception& e) {
@@ -57,9 +57,9 @@ void check_pdf_template(const QByteArray& pdf) {
     }
 }
 
-QByteArray merge_onto_template(const QByteArray& templatePdf, const QByteArray& overlayPdf) {
+QByteArray mergeOntoTemplate(const QByteArray& templatePdf, const QByteArray& overlayPdf) {
     try {
-        const auto overlay = open_pdf("overlay", overlayPdf);
+        const auto overlay = openPdf("overlay", overlayPdf);
         const std::vector<QPDFPageObjectHelper> overlayPages =
             QPDFPageDocumentHelper(*overlay).getAllPages();
 
@@ -69,10 +69,10 @@ QByteArray merge_onto_template(const QByteArray& templatePdf, const QByteArray& 
         // Foreign objects are copied when the writer runs, so every source stays open until then.
         std::vector<std::unique_ptr<QPDF>> templates;
         for (QPDFPageObjectHelper overlayPage : overlayPages) {
-            templates.push_back(open_pdf("template", templatePdf));
-            outPages.addPage(first_page(*templates.back()), false);
+            templates.push_back(openPdf("template", templatePdf));
+            outPages.addPage(firstPage(*templates.back()), false);
             QPDFPageObjectHelper page = outPages.getAllPages().back();
-            stamp_overlay(out, page, out.copyForeignObject(overlayPage.getFormXObjectForPage()));
+            stampOverlay(out, page, out.copyForeignObject(overlayPage.getFormXObjectForPage()));
         }
 
         QPDFWriter writer(out);

@@ -11,10 +11,10 @@ public:
 };
 
 // Throws PdfMergeError unless `pdf` is a readable PDF with at least one page.
-void check_pdf_template(const QByteArray& pdf);
+void checkPdfTemplate(const QByteArray& pdf);
 
 // Page i of the result is a fresh copy of the template's first page with overlay page i drawn
 // on top, neither scaled nor moved; each page keeps the template page's size. Throws PdfMergeError.
-QByteArray merge_onto_template(const QByteArray& templatePdf, const QByteArray& overlayPdf);
+QByteArray mergeOntoTemplate(const QByteArray& templatePdf, const QByteArray& overlayPdf);
 
 } // namespace qrcodes

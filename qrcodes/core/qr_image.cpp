@@ -15,19 +15,19 @@ using QrCodePtr = std::unique_ptr<QRcode, QrCodeDeleter>;
 
 constexpr uint kWhite = 1; // colour table index; 0 is black
 
-QRecLevel to_qrencode_level(QrLevel level) {
+QRecLevel toQrencodeLevel(QrLevel level) {
     return level == QrLevel::L ? QR_ECLEVEL_L : QR_ECLEVEL_M;
 }
 
 } // namespace
 
-QImage make_qr_image(const QString& text, QrLevel level) {
+QImage makeQrImage(const QString& text, QrLevel level) {
     const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty())
         return {};
     // Version 0 = the smallest that fits; case-sensitive 8-bit mode keeps the text byte for byte.
     const QrCodePtr code(
-        QRcode_encodeString(utf8.constData(), 0, to_qrencode_level(level), QR_MODE_8, 1));
+        QRcode_encodeString(utf8.constData(), 0, toQrencodeLevel(level), QR_MODE_8, 1));
     if (!code)
         return {};
 
@@ -56,11 +56,11 @@ QImage make_qr_image(const QString& text, QrLevel level) {
     return image;
 }
 
-QByteArray make_qr_png(const QString& text, QrLevel level) {
-    return encode_png(make_qr_image(text, level));
+QByteArray makeQrPng(const QString& text, QrLevel level) {
+    return encodePng(makeQrImage(text, level));
 }
 
-QByteArray encode_png(const QImage& image) {
+QByteArray encodePng(const QImage& image) {
     if (image.isNull())
         return {};
     QByteArray png;

@@ -15,12 +15,12 @@ inline constexpr int kQrQuietZoneModules = 4;
 // A 1-bit image (colour 0 black, 1 white): black modules on white, 10 px per module, a quiet zone
 // of 4 modules, the smallest version that holds the UTF-8 bytes of `text`. A null image when the
 // text cannot be encoded (empty or too long).
-QImage make_qr_image(const QString& text, QrLevel level);
+QImage makeQrImage(const QString& text, QrLevel level);
 
 // The same image as PNG bytes; empty when the text cannot be encoded.
-QByteArray make_qr_png(const QString& text, QrLevel level);
+QByteArray makeQrPng(const QString& text, QrLevel level);
 
 // PNG bytes of an image already made; empty for a null image.
-QByteArray encode_png(const QImage& image);
+QByteArray encodePng(const QImage& image);
 
 } // namespace qrcodes

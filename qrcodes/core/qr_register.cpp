@@ -64,7 +64,7 @@ bool QrRegister::applyStatusAnswers(const QHash<QString, StatusAnswer>& answersB
                 row.append(QString());
             const auto answer = answersByUuid.constFind(row.at(uuidColumn));
             if (answer != answersByUuid.constEnd())
-                apply_status_rule(row[useDateColumn], row[statusColumn], *answer);
+                applyStatusRule(row[useDateColumn], row[statusColumn], *answer);
         }
         return true;
     });

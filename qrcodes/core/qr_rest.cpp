@@ -42,14 +42,13 @@ std::optional<QString> textMember(const QJsonObject& object, const QString& name
 
 } // namespace
 
-QByteArray creation_body(const QString& qrUuid) {
-    return R"({"data": {"QRCode": ")" + json_ascii_escape(qrUuid) +
-           R"(", "Status": "g\u00fcltig"}})";
+QByteArray creationBody(const QString& qrUuid) {
+    return R"({"data": {"QRCode": ")" + jsonAsciiEscape(qrUuid) + R"(", "Status": "g\u00fcltig"}})";
 }
 
-CreationResult create_qr_code_request(platform::HttpClient& client, const QString& apiUrl,
-                                      const platform::Proxies& proxies, const QString& token,
-                                      const QString& qrUuid) {
+CreationResult createQrCodeRequest(platform::HttpClient& client, const QString& apiUrl,
+                                   const platform::Proxies& proxies, const QString& token,
+                                   const QString& qrUuid) {
     CreationResult result;
     const std::optional<QByteArray> authorization = bearer(token);
     if (!authorization) {
@@ -58,7 +57,7 @@ CreationResult create_qr_code_request(platform::HttpClient& client, const QStrin
     }
     platform::HttpRequest request("POST", apiUrl + "/api/qr-codes");
     request.headers = {{"Authorization", *authorization}, {"Content-Type", "application/json"}};
-    request.body = creation_body(qrUuid);
+    request.body = creationBody(qrUuid);
     request.proxy = proxies.forUrl(request.url);
 
     const platform::HttpResult answer = client.send(request);
@@ -68,7 +67,7 @@ CreationResult create_qr_code_request(platform::HttpClient& client, const QStrin
     }
     result.status = answer.response.status;
     result.body = answer.response.body;
-    const std::optional<QJsonValue> json = decode_json(result.body);
+    const std::optional<QJsonValue> json = decodeJson(result.body);
     result.bodyIsJson = json.has_value();
     if (result.status != 200 || !json)
         return result;
@@ -79,9 +78,9 @@ CreationResult create_qr_code_request(platform::HttpClient& client, const QStrin
     return result;
 }
 
-StatusQueryResult query_status(platform::HttpClient& client, const QString& apiUrl,
-                               const platform::Proxies& proxies, const QString& token,
-                               const QString& qrUuid, std::chrono::milliseconds totalTimeout) {
+StatusQueryResult queryStatus(platform::HttpClient& client, const QString& apiUrl,
+                              const platform::Proxies& proxies, const QString& token,
+                              const QString& qrUuid, std::chrono::milliseconds totalTimeout) {
     StatusQueryResult result;
     const std::optional<QByteArray> authorization = bearer(token);
     if (!authorization) {
@@ -108,7 +107,7 @@ StatusQueryResult query_status(platform::HttpClient& client, const QString& apiU
         result.requestError = QString("HTTP-Fehler %1 für %2").arg(status).arg(url);
         return result;
     }
-    const std::optional<QJsonValue> json = decode_json(answer.response.body);
+    const std::optional<QJsonValue> json = decodeJson(answer.response.body);
     if (!json) {
         result.requestError = QStringLiteral("Die Antwort ist kein JSON.");
         return result;
@@ -129,7 +128,7 @@ StatusQueryResult query_status(platform::HttpClient& client, const QString& apiU
         return result;
     }
     const std::optional<QString> updatedAt = textMember(attributes.toObject(), "updatedAt");
-    if (is_used_status(*answerStatus) && !updatedAt) {
+    if (isUsedStatus(*answerStatus) && !updatedAt) {
         result.outerFailure = QStringLiteral("Antwort ohne \"data.attributes.updatedAt\"");
         return result;
     }

@@ -15,7 +15,7 @@ namespace qrcodes {
 
 // {"data": {"QRCode": "<uuid>", "Status": "g\u00fcltig"}}: ", " and ": " separators, every
 // character outside ASCII as a JSON escape.
-QByteArray creation_body(const QString& qrUuid);
+QByteArray creationBody(const QString& qrUuid);
 
 struct CreationResult {
     std::optional<platform::HttpError> error; // no answer at all
@@ -29,9 +29,9 @@ struct CreationResult {
     bool accepted() const { return !error && status == 200; }
 };
 
-CreationResult create_qr_code_request(platform::HttpClient& client, const QString& apiUrl,
-                                      const platform::Proxies& proxies, const QString& token,
-                                      const QString& qrUuid);
+CreationResult createQrCodeRequest(platform::HttpClient& client, const QString& apiUrl,
+                                   const platform::Proxies& proxies, const QString& token,
+                                   const QString& qrUuid);
 
 struct StatusQueryResult {
     // No answer, a status from 400 to 599, or a body that is not JSON: an error of this row.
@@ -46,8 +46,8 @@ struct StatusQueryResult {
 };
 
 StatusQueryResult
-query_status(platform::HttpClient& client, const QString& apiUrl, const platform::Proxies& proxies,
-             const QString& token, const QString& qrUuid,
-             std::chrono::milliseconds totalTimeout = platform::timeouts::kRequest);
+queryStatus(platform::HttpClient& client, const QString& apiUrl, const platform::Proxies& proxies,
+            const QString& token, const QString& qrUuid,
+            std::chrono::milliseconds totalTimeout = platform::timeouts::kRequest);
 
 } // namespace qrcodes

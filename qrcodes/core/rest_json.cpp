@@ -6,7 +6,7 @@
 
 namespace qrcodes {
 
-std::optional<QJsonValue> decode_json(const QByteArray& body) {
+std::optional<QJsonValue> decodeJson(const QByteArray& body) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error == QJsonParseError::NoError)
@@ -18,7 +18,7 @@ std::optional<QJsonValue> decode_json(const QByteArray& body) {
     return std::nullopt;
 }
 
-QByteArray json_ascii_escape(const QString& text) {
+QByteArray jsonAsciiEscape(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (const QChar c : text) {

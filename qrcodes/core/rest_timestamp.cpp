@@ -4,7 +4,7 @@
 
 namespace qrcodes {
 
-std::optional<RestTimestamp> parse_rest_timestamp(const QString& text) {
+std::optional<RestTimestamp> parseRestTimestamp(const QString& text) {
     // [0-9] rather than \d, which would also take other scripts' digits.
     static const QRegularExpression form(QStringLiteral(
         "\\A([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})T([0-9]{1,2}):([0-9]{1,2}):([0-9]{1,2})"

@@ -16,6 +16,6 @@ struct RestTimestamp {
 // Strict parse of year-month-day "T" hours:minutes:seconds "." fraction "Z": a four-digit year,
 // one or two digits for month, day, hours, minutes and seconds, one to six fraction digits, an
 // existing date and time, and nothing before or after.
-std::optional<RestTimestamp> parse_rest_timestamp(const QString& text);
+std::optional<RestTimestamp> parseRestTimestamp(const QString& text);
 
 } // namespace qrcodes

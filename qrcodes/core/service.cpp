@@ -38,13 +38,13 @@ std::atomic<bool> g_threadAlive{false};
 
 } // namespace
 
-void print_line(const QString& line) {
-    platform::print_diagnostic(line);
+void printLine(const QString& line) {
+    platform::printDiagnostic(line);
 }
 
 QString read_token(const Printer& print) {
     QString unreadable;
-    const std::optional<QString> token = qrcodes::read_session_token(&unreadable);
+    const std::optional<QString> token = qrcodes::readSessionToken(&unreadable);
     if (token)
         return *token;
     if (unreadable.isEmpty())
@@ -54,7 +54,7 @@ QString read_token(const Printer& print) {
     return QString();
 }
 
-QString end_of_round_line(std::chrono::milliseconds pause) {
+QString endOfRoundLine(std::chrono::milliseconds pause) {
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(pause).count();
     return QString("Aktualisierung abgeschlossen. Nächste Aktualisierung in %1 Minuten.")
         .arg(minutes);
@@ -70,7 +70,7 @@ void update_qrcodes(const LoopOptions& options) {
     const Printer& print = options.print;
     SyncSession session;
     try {
-        const config::ServiceConfig config = config::read_service_config();
+        const config::ServiceConfig config = config::readServiceConfig();
         session.apiUrl = config.url;
         session.proxies = config.proxies;
     } catch (const ConfigError& error) {
@@ -86,8 +86,8 @@ void update_qrcodes(const LoopOptions& options) {
         {
             const UpdatingFlag flag;
             print("Aktualisiere qrcodes.csv...");
-            run_sync_round(session, print);
-            print(end_of_round_line(options.pause));
+            runSyncRound(session, print);
+            print(endOfRoundLine(options.pause));
         }
         pauseFor(options.pause, options.stop);
     }

@@ -15,20 +15,20 @@ namespace service {
 inline constexpr std::chrono::seconds kPause{7200};
 
 using Printer = std::function<void(const QString& line)>;
-void print_line(const QString& line); // one diagnostic line on standard output
+void printLine(const QString& line); // one diagnostic line on standard output
 
 // True while a round runs (also while it fails); read by the manual refresh.
 extern std::atomic<bool> is_updating;
 
 // token.txt in the working folder, trimmed; "" when missing ("Token-Datei nicht gefunden.").
-QString read_token(const Printer& print = print_line);
+QString read_token(const Printer& print = printLine);
 
 // "Aktualisierung abgeschlossen. Nächste Aktualisierung in <minutes> Minuten."
-QString end_of_round_line(std::chrono::milliseconds pause);
+QString endOfRoundLine(std::chrono::milliseconds pause);
 
 struct LoopOptions {
     std::chrono::milliseconds pause = kPause;
-    Printer print = print_line;
+    Printer print = printLine;
     std::stop_token stop; // production never stops; tests end the loop with it
 };
 
@@ -40,6 +40,6 @@ void update_qrcodes(const LoopOptions& options);
 // Starts the thread once per process, detached so that it never delays the program's end, and
 // writes the start lines ("Starte Thread...", whether it runs, "Thread gestartet."), or
 // "Update-Thread läuft bereits, kein Neustart erforderlich." on every later call.
-void start_update_thread(const Printer& print = print_line);
+void start_update_thread(const Printer& print = printLine);
 
 } // namespace service

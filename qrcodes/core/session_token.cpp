@@ -4,7 +4,7 @@
 
 namespace qrcodes {
 
-std::optional<QString> read_session_token(QString* unreadable) {
+std::optional<QString> readSessionToken(QString* unreadable) {
     QFile file(QStringLiteral("token.txt"));
     if (!file.exists())
         return std::nullopt;

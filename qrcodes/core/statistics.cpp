@@ -15,20 +15,20 @@ QMap<int, int> analyze_data(const QList<csv::Row>& qrData) {
     for (const csv::Row& row : qrData) {
         if (row.size() <= kUseDateColumn)
             continue;
-        if (const auto used = parse_rest_timestamp(row.at(kUseDateColumn)))
+        if (const auto used = parseRestTimestamp(row.at(kUseDateColumn)))
             ++monthlyCounts[used->date.month()];
     }
     return monthlyCounts;
 }
 
-int total_count(const QMap<int, int>& monthlyCounts) {
+int totalCount(const QMap<int, int>& monthlyCounts) {
     int total = 0;
     for (const int count : monthlyCounts)
         total += count;
     return total;
 }
 
-QList<QPair<QString, int>> month_table(const QMap<int, int>& monthlyCounts) {
+QList<QPair<QString, int>> monthTable(const QMap<int, int>& monthlyCounts) {
     QList<QPair<QString, int>> table;
     QStringList listed;
     for (int month = 1; month <= 12; ++month) {
@@ -37,9 +37,8 @@ QList<QPair<QString, int>> month_table(const QMap<int, int>& monthlyCounts) {
         table.append({name, count});
         listed << QStringLiteral("%1: %2").arg(name).arg(count);
     }
-    platform::print_diagnostic(QStringLiteral("Verwendete QR-Codes je Monat: ") +
-                               listed.join(", "));
-    table.append({QString::fromLatin1(kTotalLabel), total_count(monthlyCounts)});
+    platform::printDiagnostic(QStringLiteral("Verwendete QR-Codes je Monat: ") + listed.join(", "));
+    table.append({QString::fromLatin1(kTotalLabel), totalCount(monthlyCounts)});
     return table;
 }
 

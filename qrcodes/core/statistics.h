@@ -20,10 +20,10 @@ inline constexpr auto kTotalLabel = "Insgesamt";
 QMap<int, int> analyze_data(const QList<csv::Row>& qrData);
 
 // The sum of all monthly counts.
-int total_count(const QMap<int, int>& monthlyCounts);
+int totalCount(const QMap<int, int>& monthlyCounts);
 
 // Twelve (month name, count) rows in calendar order, 0 where absent, then ("Insgesamt", total).
 // Writes a diagnostic line listing the twelve months.
-QList<QPair<QString, int>> month_table(const QMap<int, int>& monthlyCounts);
+QList<QPair<QString, int>> monthTable(const QMap<int, int>& monthlyCounts);
 
 } // namespace qrcodes

@@ -12,7 +12,7 @@ QList<csv::Row> load_qr_data(const QString& registerPath) {
         return QrRegister(registerPath).read().rows;
     } catch (const StorageError& error) {
         if (error.kind() == StorageError::Kind::Missing) {
-            platform::print_diagnostic(QStringLiteral("qrcodes.csv not found."));
+            platform::printDiagnostic(QStringLiteral("qrcodes.csv not found."));
             return {};
         }
         if (error.kind() == StorageError::Kind::NoHeader) // an empty file
@@ -22,7 +22,7 @@ QList<csv::Row> load_qr_data(const QString& registerPath) {
 }
 
 QList<csv::Row> load_qr_data() {
-    return load_qr_data(config::read_service_config().pathQrcodes);
+    return load_qr_data(config::readServiceConfig().pathQrcodes);
 }
 
 } // namespace qrcodes

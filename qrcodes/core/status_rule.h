@@ -11,12 +11,12 @@ struct StatusAnswer {
 };
 
 // The used status in any letter case ("verwendet", "Verwendet", ...).
-bool is_used_status(const QString& status);
+bool isUsedStatus(const QString& status);
 
 // Applies one status answer to one register row's UseDate and Status. Only a used status changes
 // the row: UseDate takes updatedAt and Status the status exactly as sent; every other status
 // leaves both untouched. A row already used follows the newest answer. Returns true if a cell
 // changed.
-bool apply_status_rule(QString& useDate, QString& status, const StatusAnswer& answer);
+bool applyStatusRule(QString& useDate, QString& status, const StatusAnswer& answer);
 
 } // namespace qrcodes

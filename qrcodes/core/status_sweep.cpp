@@ -4,10 +4,10 @@
 
 namespace qrcodes {
 
-StatusSweep query_every_status(const QString& apiUrl, const platform::Proxies& proxies,
-                               const QString& token, const QList<RegisterRow>& rows,
-                               const RowErrorSink& onRowError,
-                               std::chrono::milliseconds perRequestTimeout) {
+StatusSweep queryEveryStatus(const QString& apiUrl, const platform::Proxies& proxies,
+                             const QString& token, const QList<RegisterRow>& rows,
+                             const RowErrorSink& onRowError,
+                             std::chrono::milliseconds perRequestTimeout) {
     platform::HttpClient client;
     StatusSweep sweep;
     // Once the service could not be reached, every further row would wait just as long for the
@@ -24,7 +24,7 @@ StatusSweep query_every_status(const QString& apiUrl, const platform::Proxies& p
             continue;
         }
         const StatusQueryResult result =
-            query_status(client, apiUrl, proxies, token, *code, perRequestTimeout);
+            queryStatus(client, apiUrl, proxies, token, *code, perRequestTimeout);
         if (result.requestError) {
             if (result.unreachable)
                 unreachable = result.requestError;

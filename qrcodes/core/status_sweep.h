@@ -27,8 +27,8 @@ using RowErrorSink = std::function<void(const QString& code, const QString& erro
 // are handed to `onRowError` with that same error without asking again: one wait, not one per
 // code. The background sync and the manual refresh share it.
 StatusSweep
-query_every_status(const QString& apiUrl, const platform::Proxies& proxies, const QString& token,
-                   const QList<RegisterRow>& rows, const RowErrorSink& onRowError,
-                   std::chrono::milliseconds perRequestTimeout = platform::timeouts::kRequest);
+queryEveryStatus(const QString& apiUrl, const platform::Proxies& proxies, const QString& token,
+                 const QList<RegisterRow>& rows, const RowErrorSink& onRowError,
+                 std::chrono::milliseconds perRequestTimeout = platform::timeouts::kRequest);
 
 } // namespace qrcodes

@@ -22,7 +22,7 @@ public:
 QHash<QString, qrcodes::StatusAnswer> queryAll(const SyncSession& session,
                                                const QList<qrcodes::RegisterRow>& rows,
                                                const QString& path, const Printer& print) {
-    qrcodes::StatusSweep sweep = qrcodes::query_every_status(
+    qrcodes::StatusSweep sweep = qrcodes::queryEveryStatus(
         session.apiUrl, session.proxies, session.token, rows,
         [&print](const QString& code, const QString& error) {
             print(QString("Fehler beim Abrufen der aktualisierten Daten für %1: %2")
@@ -37,10 +37,10 @@ QHash<QString, qrcodes::StatusAnswer> queryAll(const SyncSession& session,
 
 } // namespace
 
-void run_sync_round(const SyncSession& session, const Printer& print) {
+void runSyncRound(const SyncSession& session, const Printer& print) {
     QString error;
     try {
-        const QString path = config::read_service_config().pathQrcodes;
+        const QString path = config::readServiceConfig().pathQrcodes;
         const qrcodes::QrRegister qrRegister(path);
         const QList<qrcodes::RegisterRow> rows = qrRegister.readMappings();
         if (rows.isEmpty())

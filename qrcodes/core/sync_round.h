@@ -18,6 +18,6 @@ struct SyncSession {
 // one status query per row in file order, then the statuses applied by QR UUID to what the file
 // holds at that moment. A row's request error is reported and skips that row; any other failure
 // is reported and ends the round with nothing written. Never throws.
-void run_sync_round(const SyncSession& session, const Printer& print);
+void runSyncRound(const SyncSession& session, const Printer& print);
 
 } // namespace service

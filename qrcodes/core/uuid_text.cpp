@@ -2,7 +2,7 @@
 
 namespace qrcodes {
 
-bool is_uuid_text(const QString& text) {
+bool isUuidText(const QString& text) {
     QString hex = text.trimmed();
     if (hex.startsWith(QLatin1String("urn:"), Qt::CaseInsensitive))
         hex.remove(0, 4);

@@ -6,6 +6,6 @@ namespace qrcodes {
 
 // True for the usual text forms of a UUID: 32 hexadecimal digits, optionally with hyphens,
 // surrounding braces or a "urn:uuid:" prefix (letter case ignored).
-bool is_uuid_text(const QString& text);
+bool isUuidText(const QString& text);
 
 } // namespace qrcodes

@@ -16,7 +16,7 @@ GridLayout {
     rowSpacing: 20
 
     Repeater {
-        model: grid.screen.details_rows
+        model: grid.screen.detailsRows
 
         delegate: Label {
             required property var modelData
@@ -32,7 +32,7 @@ GridLayout {
     }
 
     Repeater {
-        model: grid.screen.edit_mode ? [] : grid.screen.details_rows
+        model: grid.screen.edit_mode ? [] : grid.screen.detailsRows
 
         delegate: Label {
             required property var modelData
@@ -50,7 +50,7 @@ GridLayout {
     }
 
     Repeater {
-        model: grid.screen.edit_mode ? grid.screen.details_rows : []
+        model: grid.screen.edit_mode ? grid.screen.detailsRows : []
 
         delegate: TextField {
             required property var modelData
@@ -68,7 +68,7 @@ GridLayout {
             text: modelData.value
             selectByMouse: true
             Accessible.name: modelData.caption
-            onTextEdited: grid.screen.set_edit_text(index, text)
+            onTextEdited: grid.screen.setEditText(index, text)
             background: Rectangle {
                 radius: 4
                 color: "white"
@@ -81,7 +81,7 @@ GridLayout {
     Button {
         objectName: "cancelEditButton"
         visible: grid.screen.edit_mode
-        Layout.row: grid.screen.details_rows.length
+        Layout.row: grid.screen.detailsRows.length
         Layout.column: 0
         Layout.preferredHeight: 30
         topInset: 0
@@ -97,7 +97,7 @@ GridLayout {
     Button {
         objectName: "saveButton"
         visible: grid.screen.edit_mode
-        Layout.row: grid.screen.details_rows.length
+        Layout.row: grid.screen.detailsRows.length
         Layout.column: 1
         Layout.preferredHeight: 30
         topInset: 0
@@ -111,7 +111,7 @@ GridLayout {
     }
 
     Item {
-        Layout.row: grid.screen.details_rows.length + 1
+        Layout.row: grid.screen.detailsRows.length + 1
         Layout.columnSpan: 2
         Layout.fillHeight: true
     }

@@ -25,7 +25,7 @@ Dialog {
 
     Connections {
         target: dialog.options
-        function onSave_target_requested() {
+        function onSaveTargetRequested() {
             saveDialog.open()
         }
     }
@@ -83,7 +83,7 @@ Dialog {
         defaultSuffix: "pdf"
         acceptLabel: "Speichern"
         rejectLabel: "Abbrechen"
-        onAccepted: dialog.options.save_to(selectedFile)
-        onRejected: dialog.options.save_to("")
+        onAccepted: dialog.options.saveTo(selectedFile)
+        onRejected: dialog.options.saveTo("")
     }
 }

@@ -30,7 +30,7 @@ Rectangle {
             padding: 0
             checked: card.selected
             Accessible.name: "QR-Code " + card.qrValue + " auswählen"
-            onToggled: card.list.set_selected(card.index, checked)
+            onToggled: card.list.setSelected(card.index, checked)
         }
 
         QrCodeImage {

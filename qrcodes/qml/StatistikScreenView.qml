@@ -43,7 +43,7 @@ Rectangle {
                 Accessible.name: text
             }
 
-            MonthUsageTable {
+            StatisticsTable {
                 objectName: "statisticsTable"
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -31,7 +31,7 @@ Dialog {
         height: 470
         columns: dialog.rv.columns
         texts: popup.texts
-        onEdited: (field, text) => popup.set_text(field, text)
+        onEdited: (field, text) => popup.setText(field, text)
     }
 
     footer: DialogButtonBox {

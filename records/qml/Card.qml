@@ -52,12 +52,12 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onDoubleClicked: card.rv.open_details(card.recordIndex)
+        onDoubleClicked: card.rv.openDetails(card.recordIndex)
         onPressed: mouse => {
             if (mouse.button === Qt.RightButton)
                 card.menuRequested(mouse.x, mouse.y)
             else
-                card.rv.select_record(card.recordIndex)
+                card.rv.selectRecord(card.recordIndex)
         }
     }
 }

@@ -34,7 +34,7 @@ Dialog {
         columns: dialog.rv.columns
         texts: popup.texts
         typesTab: true
-        onEdited: (field, text) => popup.set_text(field, text)
+        onEdited: (field, text) => popup.setText(field, text)
     }
 
     footer: DialogButtonBox {

@@ -51,7 +51,7 @@ Rectangle {
                         font.pixelSize: 14
                         leftPadding: 10
                         rightPadding: 10
-                        onTextChanged: view.rv.set_search_text(index, text)
+                        onTextChanged: view.rv.setSearchText(index, text)
                     }
                 }
 
@@ -105,7 +105,7 @@ Rectangle {
 
     Connections {
         target: view.rv
-        function onEdit_requested(index) {
+        function onEditRequested(index) {
             editDialog.createObject(view, { rv: view.rv, recordIndex: index }).open()
         }
     }

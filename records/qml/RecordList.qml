@@ -21,7 +21,7 @@ ListView {
         width: ListView.view.width
         rv: list.rv
         onMenuRequested: (x, y) => {
-            list.rv.note_menu_opened()
+            list.rv.noteMenuOpened()
             const point = mapToItem(list, x, y)
             rowMenu.x = Math.min(point.x, list.width - rowMenu.width)
             rowMenu.y = Math.min(point.y, list.height - rowMenu.height)

@@ -89,7 +89,7 @@ FocusScope {
                 leaving.visible = false
                 leaving.x = 0
             }
-            SharedScreenManager.screen_shown(entering)
+            SharedScreenManager.screenShown(entering)
         }
     }
 }

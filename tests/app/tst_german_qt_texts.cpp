@@ -10,7 +10,7 @@ class GermanQtTextsTest : public QObject {
 private slots:
     void standardButtonsReadGerman() {
         QTranslator translator;
-        QVERIFY(install_german_qt_texts(*QCoreApplication::instance(), translator));
+        QVERIFY(installGermanQtTexts(*QCoreApplication::instance(), translator));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Save"), QString("Speichern"));
         QCOMPARE(QLocale().language(), QLocale::German);

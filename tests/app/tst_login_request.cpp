@@ -29,7 +29,7 @@ private slots:
         QFETCH(QString, username);
         QFETCH(QString, password);
         QFETCH(QByteArray, body);
-        QCOMPARE(login::form_body(username, password), body);
+        QCOMPARE(login::formBody(username, password), body);
     }
 
     void buildRequest_data() {
@@ -60,7 +60,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, proxy);
         const platform::Proxies proxies{"http-proxy", "https-proxy"};
-        const auto request = login::build_request(apiUrl, proxies, "u", "p");
+        const auto request = login::buildRequest(apiUrl, proxies, "u", "p");
         QCOMPARE(request.has_value(), usable);
         if (!request)
             return;
@@ -71,8 +71,8 @@ private slots:
     }
 
     void emptyProxyMeansDirect() {
-        const auto request = login::build_request("https://api.example",
-                                                  platform::Proxies{"http-proxy", ""}, "u", "p");
+        const auto request = login::buildRequest("https://api.example",
+                                                 platform::Proxies{"http-proxy", ""}, "u", "p");
         QVERIFY(request);
         QCOMPARE(request->proxy, QString());
     }

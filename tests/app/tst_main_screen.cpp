@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-using records_test::kHeaderLine;
+using recordsTest::kHeaderLine;
 
 namespace {
 
@@ -55,15 +55,15 @@ class TestMainScreen : public QObject {
 
 private slots:
     void everyEntryReloadsAndOnlyTheFirstStartsTheThread() {
-        records_test::WorkingFolder folder(kHeaderLine +
-                                           "u-0;Herr;Max;Weber;Weg;1;Velmarode;00000\r\n");
+        recordsTest::WorkingFolder folder(kHeaderLine +
+                                          "u-0;Herr;Max;Weber;Weg;1;Velmarode;00000\r\n");
         SharedScreenManager* manager = SharedScreenManager::instance();
         manager->reset();
         StdoutCapture output;
 
-        auto* screen = static_cast<MainScreen*>(working_screens::create_main_screen());
-        manager->add_screen(screen); // the first screen is current at once, so entered
-        manager->add_screen(new Screen(QStringLiteral("statistik_screen"), QUrl()));
+        auto* screen = static_cast<MainScreen*>(workingScreens::createMainScreen());
+        manager->addScreen(screen); // the first screen is current at once, so entered
+        manager->addScreen(new Screen(QStringLiteral("statistik_screen"), QUrl()));
         QTRY_VERIFY(idle());
         QCOMPARE(screen->rv()->count(), 1);
         QCOMPARE(output.lines().count(QStringLiteral("Entering MainScreen")), 1);

@@ -14,24 +14,24 @@ class UpdateCheckTest : public QObject {
     Q_OBJECT
 
 private:
-    fake::FakeService server_;
-    QTemporaryDir dir_;
-    QStringList lines_;
+    fake::FakeService m_server;
+    QTemporaryDir m_dir;
+    QStringList m_lines;
 
     platform::DiagnosticSink collect() {
-        return [this](const QString& line) { lines_.append(line); };
+        return [this](const QString& line) { m_lines.append(line); };
     }
 
     std::optional<QString> checkWith(const std::optional<QString>& installed) {
         platform::HttpClient client;
-        return update::check_for_updates(client, server_.url(), installed, collect());
+        return update::check_for_updates(client, m_server.url(), installed, collect());
     }
 
 private slots:
     void init() {
-        lines_.clear();
-        server_.clearOverrides();
-        server_.clearRequests();
+        m_lines.clear();
+        m_server.clearOverrides();
+        m_server.clearRequests();
     }
 
     void offersOnlyTagsThatSortAfterTheInstalledVersion_data() {
@@ -49,12 +49,12 @@ private slots:
         QFETCH(QByteArray, versionFile);
         QFETCH(QString, tag);
         QFETCH(bool, offered);
-        const QString path = dir_.filePath("version.txt");
+        const QString path = m_dir.filePath("version.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(versionFile);
         file.close();
-        server_.setLatestTag(tag);
+        m_server.setLatestTag(tag);
 
         const std::optional<QString> installed = update::read_current_version(path, collect());
         QCOMPARE(installed, QString::fromLatin1(versionFile).trimmed());
@@ -63,9 +63,9 @@ private slots:
         QCOMPARE(offer.has_value(), offered);
         if (offered)
             QCOMPARE(*offer, tag);
-        QCOMPARE(lines_,
+        QCOMPARE(m_lines,
                  QStringList({"Aktuelle Version: " + *installed, "Update Version: " + tag}));
-        const auto requests = server_.requests();
+        const auto requests = m_server.requests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().method, QByteArray("GET"));
         QCOMPARE(requests.first().path,
@@ -76,9 +76,9 @@ private slots:
     void errorStatusEndsSilently() {
         fake::Override notFound;
         notFound.status = 404;
-        server_.overrideEndpoint(fake::Endpoint::LatestRelease, notFound);
+        m_server.overrideEndpoint(fake::Endpoint::LatestRelease, notFound);
         QCOMPARE(checkWith(QString("1.0")), std::nullopt);
-        QCOMPARE(lines_, QStringList());
+        QCOMPARE(m_lines, QStringList());
     }
 
     void failuresAreReportedAsDiagnosticLines_data() {
@@ -92,41 +92,41 @@ private slots:
         fake::Override answer;
         answer.status = 200;
         answer.body = body;
-        server_.overrideEndpoint(fake::Endpoint::LatestRelease, answer);
+        m_server.overrideEndpoint(fake::Endpoint::LatestRelease, answer);
         QCOMPARE(checkWith(QString("1.0")), std::nullopt);
-        QCOMPARE(lines_.size(), 1);
-        QVERIFY2(lines_.first().startsWith("Fehler beim Überprüfen auf Updates: "),
-                 qPrintable(lines_.first()));
+        QCOMPARE(m_lines.size(), 1);
+        QVERIFY2(m_lines.first().startsWith("Fehler beim Überprüfen auf Updates: "),
+                 qPrintable(m_lines.first()));
     }
 
     void unreachableHostIsReportedAndTheStartGoesOn() {
         platform::HttpClient client;
         QCOMPARE(update::check_for_updates(client, "http://127.0.0.1:1", QString("1.0"), collect()),
                  std::nullopt);
-        QCOMPARE(lines_.size(), 1);
-        QVERIFY(lines_.first().startsWith("Fehler beim Überprüfen auf Updates: "));
-        QVERIFY(lines_.first().size() > QString("Fehler beim Überprüfen auf Updates: ").size());
+        QCOMPARE(m_lines.size(), 1);
+        QVERIFY(m_lines.first().startsWith("Fehler beim Überprüfen auf Updates: "));
+        QVERIFY(m_lines.first().size() > QString("Fehler beim Überprüfen auf Updates: ").size());
     }
 
     void slowAnswerEndsWithinTheBound() {
         // The headers come at once, then one byte every 0.1 s for 10 s.
-        server_.overrideEndpoint(
+        m_server.overrideEndpoint(
             fake::Endpoint::LatestRelease,
             fake::Override::slowBody({1, std::chrono::milliseconds{100}, 100, true}));
         platform::HttpClient client;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(update::check_for_updates(client, server_.url(), QString("1.0"), collect(),
+        QCOMPARE(update::check_for_updates(client, m_server.url(), QString("1.0"), collect(),
                                            std::chrono::milliseconds{1000}),
                  std::nullopt);
         QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(lines_.size(), 1);
-        QVERIFY(lines_.first().startsWith("Fehler beim Überprüfen auf Updates: "));
+        QCOMPARE(m_lines.size(), 1);
+        QVERIFY(m_lines.first().startsWith("Fehler beim Überprüfen auf Updates: "));
     }
 
     void queryUsesTheSystemProxy() {
-        fake::FakeProxy proxy(server_.url());
-        server_.setLatestTag("3.0");
+        fake::FakeProxy proxy(m_server.url());
+        m_server.setLatestTag("3.0");
         qputenv("http_proxy", proxy.url().toUtf8());
         platform::HttpClient client;
         const std::optional<QString> offer =
@@ -139,23 +139,22 @@ private slots:
 
     void withoutVersionFileNothingIsOffered() {
         const std::optional<QString> installed =
-            update::read_current_version(dir_.filePath("missing.txt"), collect());
+            update::read_current_version(m_dir.filePath("missing.txt"), collect());
         QCOMPARE(installed, std::nullopt);
-        QCOMPARE(lines_, QStringList({"Versionsdatei nicht gefunden."}));
-        server_.setLatestTag("9.9");
+        QCOMPARE(m_lines, QStringList({"Versionsdatei nicht gefunden."}));
+        m_server.setLatestTag("9.9");
         QCOMPARE(checkWith(installed), std::nullopt);
-        QCOMPARE(server_.requests().size(), 0);
+        QCOMPARE(m_server.requests().size(), 0);
     }
 
     void sortsByCodePoint() {
-        QVERIFY(update::sorts_after("b", "a"));
-        QVERIFY(!update::sorts_after("a", "a"));
-        QVERIFY(update::sorts_after("1.0-rc", "1.0"));
-        QVERIFY(!update::sorts_after("1.0", "1.0-rc"));
-        QVERIFY(update::sorts_after("a", "B")); // by code, not alphabet
+        QVERIFY(update::sortsAfter("b", "a"));
+        QVERIFY(!update::sortsAfter("a", "a"));
+        QVERIFY(update::sortsAfter("1.0-rc", "1.0"));
+        QVERIFY(!update::sortsAfter("1.0", "1.0-rc"));
+        QVERIFY(update::sortsAfter("a", "B")); // by code, not alphabet
         // U+1F600 is encoded as surrogates (0xD83D...), below U+FF21 in UTF-16 units
-        QVERIFY(
-            update::sorts_after(QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\uFF21")));
+        QVERIFY(update::sortsAfter(QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\uFF21")));
     }
 };
 

@@ -12,13 +12,13 @@ class TestConfigFile : public QObject {
 private slots:
     void init();
     void cleanup();
-    void default_file_is_byte_exact();
-    void creating_readers_create_the_defaults();
-    void service_reader_never_creates();
-    void existing_file_is_never_completed();
-    void detail_reader_falls_back_only_for_user_keys();
-    void duplicate_url_makes_every_reader_fail();
-    void rewrite_appends_user_section_at_the_end();
+    void defaultFileIsByteExact();
+    void creatingReadersCreateTheDefaults();
+    void serviceReaderNeverCreates();
+    void existingFileIsNeverCompleted();
+    void detailReaderFallsBackOnlyForUserKeys();
+    void duplicateUrlMakesEveryReaderFail();
+    void rewriteAppendsUserSectionAtTheEnd();
 
 private:
     static void writeConfig(const QByteArray& bytes);
@@ -50,8 +50,8 @@ QByteArray TestConfigFile::configBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TestConfigFile::default_file_is_byte_exact() {
-    config::create_default_if_missing();
+void TestConfigFile::defaultFileIsByteExact() {
+    config::createDefaultIfMissing();
     const QByteArray expected = "[API]\r\n"
                                 "url = https://" DZ_DEFAULT_API_HOST "\r\n"
                                 "\r\n"
@@ -79,29 +79,29 @@ void TestConfigFile::default_file_is_byte_exact() {
     QVERIFY(!config::defaultApiUrl().endsWith('/'));
 }
 
-void TestConfigFile::creating_readers_create_the_defaults() {
-    const config::MainConfig main = config::read_main_config();
+void TestConfigFile::creatingReadersCreateTheDefaults() {
+    const config::MainConfig main = config::readMainConfig();
     QCOMPARE(main.url, config::defaultApiUrl());
     QCOMPARE(main.proxies.http, QString());
     QCOMPARE(main.proxies.https, QString());
     const QByteArray created = configBytes();
 
     QFile::remove(config::kFileName);
-    const config::RecordsConfig records = config::read_records_config();
+    const config::RecordsConfig records = config::readRecordsConfig();
     QCOMPARE(records.pathDatabase, QString("G:/datenbank.csv"));
     QCOMPARE(records.pathQrcodes, QString("G:/qrcodes.csv"));
     QCOMPARE(configBytes(), created);
 
     QFile::remove(config::kFileName);
-    const config::DetailConfig detail = config::read_detail_config();
+    const config::DetailConfig detail = config::readDetailConfig();
     QCOMPARE(detail.firstname, QString());
     QCOMPARE(detail.pathQrcodes, QString("G:/qrcodes.csv"));
     QCOMPARE(configBytes(), created);
 }
 
-void TestConfigFile::service_reader_never_creates() {
+void TestConfigFile::serviceReaderNeverCreates() {
     try {
-        config::read_service_config();
+        config::readServiceConfig();
         QFAIL("no error");
     } catch (const ConfigError& error) {
         QCOMPARE(error.kind(), ConfigError::Kind::MissingSection);
@@ -110,11 +110,11 @@ void TestConfigFile::service_reader_never_creates() {
     QVERIFY(!QFile::exists(config::kFileName));
 }
 
-void TestConfigFile::existing_file_is_never_completed() {
+void TestConfigFile::existingFileIsNeverCompleted() {
     const QByteArray partial = "[API]\r\nurl = http://h\r\n\r\n";
     writeConfig(partial);
     try {
-        config::read_main_config();
+        config::readMainConfig();
         QFAIL("no error");
     } catch (const ConfigError& error) {
         QCOMPARE(error.kind(), ConfigError::Kind::MissingSection);
@@ -123,11 +123,11 @@ void TestConfigFile::existing_file_is_never_completed() {
     QCOMPARE(configBytes(), partial);
 }
 
-void TestConfigFile::detail_reader_falls_back_only_for_user_keys() {
+void TestConfigFile::detailReaderFallsBackOnlyForUserKeys() {
     const QByteArray base = "[API]\nurl = u\n[PROXY]\nhttp = h\nhttps = s\n"
                             "[DATABASE]\npath_database = d\npath_qrcodes = q\n";
     writeConfig(base + "[USER]\nLastName = Muster\n");
-    const config::DetailConfig detail = config::read_detail_config();
+    const config::DetailConfig detail = config::readDetailConfig();
     QCOMPARE(detail.lastname, QString("Muster"));
     QCOMPARE(detail.firstname, QString());
     QCOMPARE(detail.telephone, QString());
@@ -135,10 +135,10 @@ void TestConfigFile::detail_reader_falls_back_only_for_user_keys() {
     QCOMPARE(detail.proxies.https, QString("s"));
 
     writeConfig(base);
-    QVERIFY_THROWS_EXCEPTION(ConfigError, config::read_detail_config());
+    QVERIFY_THROWS_EXCEPTION(ConfigError, config::readDetailConfig());
     writeConfig("[API]\nurl = u\n[PROXY]\nhttp = h\n");
     try {
-        config::read_detail_config();
+        config::readDetailConfig();
         QFAIL("no error");
     } catch (const ConfigError& error) {
         QCOMPARE(error.kind(), ConfigError::Kind::MissingKey);
@@ -146,19 +146,19 @@ void TestConfigFile::detail_reader_falls_back_only_for_user_keys() {
     }
 }
 
-void TestConfigFile::duplicate_url_makes_every_reader_fail() {
-    config::create_default_if_missing();
+void TestConfigFile::duplicateUrlMakesEveryReaderFail() {
+    config::createDefaultIfMissing();
     QByteArray text = configBytes();
     text.replace("[PROXY]", "url = https://other\r\n[PROXY]");
     writeConfig(text);
-    QVERIFY_THROWS_EXCEPTION(ConfigError, config::read_main_config());
-    QVERIFY_THROWS_EXCEPTION(ConfigError, config::read_records_config());
-    QVERIFY_THROWS_EXCEPTION(ConfigError, config::read_detail_config());
-    QVERIFY_THROWS_EXCEPTION(ConfigError, config::read_service_config());
+    QVERIFY_THROWS_EXCEPTION(ConfigError, config::readMainConfig());
+    QVERIFY_THROWS_EXCEPTION(ConfigError, config::readRecordsConfig());
+    QVERIFY_THROWS_EXCEPTION(ConfigError, config::readDetailConfig());
+    QVERIFY_THROWS_EXCEPTION(ConfigError, config::readServiceConfig());
     QCOMPARE(configBytes(), text);
 }
 
-void TestConfigFile::rewrite_appends_user_section_at_the_end() {
+void TestConfigFile::rewriteAppendsUserSectionAtTheEnd() {
     writeConfig("[API]\nurl = u\n# comment\n[WINDOW]\nSize_Set = False\n");
     config::rewrite([](IniFile& ini) {
         ini.addSection("USER");

@@ -16,14 +16,14 @@ private slots:
     void booleans_data();
     void booleans();
     void integers();
-    void missing_section_and_key_are_named();
-    void rewrite_writes_keys_lower_case_and_drops_comments();
-    void new_keys_and_sections_are_appended_and_order_kept();
-    void percent_is_literal();
-    void multi_line_value_round_trips();
-    void missing_file_reads_empty();
-    void write_replaces_whole_file();
-    void random_text_parses_or_fails_cleanly_and_round_trips();
+    void missingSectionAndKeyAreNamed();
+    void rewriteWritesKeysLowerCaseAndDropsComments();
+    void newKeysAndSectionsAreAppendedAndOrderKept();
+    void percentIsLiteral();
+    void multiLineValueRoundTrips();
+    void missingFileReadsEmpty();
+    void writeReplacesWholeFile();
+    void randomTextParsesOrFailsCleanlyAndRoundTrips();
 };
 
 void TestIniFile::reads_data() {
@@ -144,7 +144,7 @@ void TestIniFile::integers() {
     QVERIFY_THROWS_EXCEPTION(ConfigError, ini.intValue("WINDOW", "height"));
 }
 
-void TestIniFile::missing_section_and_key_are_named() {
+void TestIniFile::missingSectionAndKeyAreNamed() {
     const IniFile ini = IniFile::parse("[API]\nurl = u\n[user]\nremember = True\n");
     try {
         ini.value("USER", "remember"); // section names are case-sensitive
@@ -165,13 +165,13 @@ void TestIniFile::missing_section_and_key_are_named() {
     QCOMPARE(ini.boolValueOr("user", "remember", false), true);
 }
 
-void TestIniFile::rewrite_writes_keys_lower_case_and_drops_comments() {
+void TestIniFile::rewriteWritesKeysLowerCaseAndDropsComments() {
     IniFile ini = IniFile::parse("# hand-edited\n[WINDOW]\n  Width=800\n; why\nSize_Set : False\n");
     ini.setBool("WINDOW", "size_set", true);
     QCOMPARE(ini.serialize(), QByteArray("[WINDOW]\r\nwidth = 800\r\nsize_set = True\r\n\r\n"));
 }
 
-void TestIniFile::new_keys_and_sections_are_appended_and_order_kept() {
+void TestIniFile::newKeysAndSectionsAreAppendedAndOrderKept() {
     IniFile ini = IniFile::parse("[B]\nz = 1\na = 2\n[A]\nk = v\n");
     ini.setValue("B", "a", "changed"); // keeps its place
     ini.setValue("B", "m", "new");     // goes to the end of its section
@@ -185,7 +185,7 @@ void TestIniFile::new_keys_and_sections_are_appended_and_order_kept() {
     QVERIFY_THROWS_EXCEPTION(ConfigError, ini.setValue("MISSING", "k", "v"));
 }
 
-void TestIniFile::percent_is_literal() {
+void TestIniFile::percentIsLiteral() {
     IniFile ini = IniFile::parse("[PROXY]\nhttp = http://u:p%40ss@h:1\n");
     QCOMPARE(ini.value("PROXY", "http"), QString("http://u:p%40ss@h:1"));
     ini.setValue("PROXY", "https", "%(http)s 100%");
@@ -194,7 +194,7 @@ void TestIniFile::percent_is_literal() {
     QCOMPARE(back.value("PROXY", "http"), QString("http://u:p%40ss@h:1"));
 }
 
-void TestIniFile::multi_line_value_round_trips() {
+void TestIniFile::multiLineValueRoundTrips() {
     IniFile ini;
     ini.addSection("USER");
     ini.setValue("USER", "lastname", "first\nsecond");
@@ -202,14 +202,14 @@ void TestIniFile::multi_line_value_round_trips() {
     QCOMPARE(IniFile::parse(ini.serialize()).value("USER", "lastname"), QString("first\nsecond"));
 }
 
-void TestIniFile::missing_file_reads_empty() {
+void TestIniFile::missingFileReadsEmpty() {
     QTemporaryDir dir;
     const IniFile ini = IniFile::read(dir.filePath("config.ini"));
     QVERIFY(ini.sections().isEmpty());
     QVERIFY(!QFile::exists(dir.filePath("config.ini")));
 }
 
-void TestIniFile::write_replaces_whole_file() {
+void TestIniFile::writeReplacesWholeFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.ini");
     QFile old(path);
@@ -228,7 +228,7 @@ void TestIniFile::write_replaces_whole_file() {
 
 // Random hand-edits built from the characters that matter to the dialect: every text either
 // fails with ConfigError or reads back identically after a rewrite.
-void TestIniFile::random_text_parses_or_fails_cleanly_and_round_trips() {
+void TestIniFile::randomTextParsesOrFailsCleanlyAndRoundTrips() {
     const QStringList pieces = {"[", "]",     "=",       ":",      " ", "\t", "#",
                                 ";", "\r\n",  "\n",      "\r",     "a", "B",  "%",
                                 "ü", "[T]\n", "k = v\n", "K: w\n", "  "};

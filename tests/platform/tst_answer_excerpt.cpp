@@ -27,7 +27,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QStringList, secrets);
         QFETCH(QString, expected);
-        QCOMPARE(platform::answer_excerpt(body, secrets), expected);
+        QCOMPARE(platform::answerExcerpt(body, secrets), expected);
     }
 };
 

@@ -12,26 +12,26 @@ class TestHttpClient : public QObject {
     Q_OBJECT
 
 private slots:
-    void get_returns_status_headers_and_body();
-    void post_sends_headers_and_body_exactly();
-    void error_status_is_an_answer_not_an_error();
-    void connection_is_reused();
-    void exceeded_bound_is_a_timeout();
-    void refused_connection_is_a_connection_error();
-    void empty_proxy_connects_directly_despite_environment();
-    void configured_proxy_is_used();
-    void broken_body_is_a_connection_error();
-    void stream_delivers_head_then_pieces();
-    void stream_without_content_length();
-    void stream_abort_from_callback();
-    void proxy_for_url_data();
-    void proxy_for_url();
-    void endless_body_ends_at_the_size_bound();
-    void exception_in_a_receiver_ends_the_transfer();
-    void slow_trickle_counts_as_a_stall();
-    void redirect_rule_data();
-    void redirect_rule();
-    void system_proxy_from_the_environment();
+    void getReturnsStatusHeadersAndBody();
+    void postSendsHeadersAndBodyExactly();
+    void errorStatusIsAnAnswerNotAnError();
+    void connectionIsReused();
+    void exceededBoundIsATimeout();
+    void refusedConnectionIsAConnectionError();
+    void emptyProxyConnectsDirectlyDespiteEnvironment();
+    void configuredProxyIsUsed();
+    void brokenBodyIsAConnectionError();
+    void streamDeliversHeadThenPieces();
+    void streamWithoutContentLength();
+    void streamAbortFromCallback();
+    void proxyForUrl_data();
+    void proxyForUrl();
+    void endlessBodyEndsAtTheSizeBound();
+    void exceptionInAReceiverEndsTheTransfer();
+    void slowTrickleCountsAsAStall();
+    void redirectRule_data();
+    void redirectRule();
+    void systemProxyFromTheEnvironment();
 };
 
 namespace {
@@ -70,7 +70,7 @@ const QByteArray kLatestPath = "/api/v1/repos/Kerbo/zalvo_dashboard_release/rele
 
 } // namespace
 
-void TestHttpClient::get_returns_status_headers_and_body() {
+void TestHttpClient::getReturnsStatusHeadersAndBody() {
     fake::FakeService service;
     service.setLatestTag("1.4.1");
     HttpClient client;
@@ -84,7 +84,7 @@ void TestHttpClient::get_returns_status_headers_and_body() {
              QByteArray::number(result.response.body.size()));
 }
 
-void TestHttpClient::post_sends_headers_and_body_exactly() {
+void TestHttpClient::postSendsHeadersAndBodyExactly() {
     fake::FakeService service;
     HttpClient client;
     HttpRequest request{"POST", service.url() + "/api/auth/local"};
@@ -103,7 +103,7 @@ void TestHttpClient::post_sends_headers_and_body_exactly() {
     QVERIFY(!seen[0].header("Authorization"));
 }
 
-void TestHttpClient::error_status_is_an_answer_not_an_error() {
+void TestHttpClient::errorStatusIsAnAnswerNotAnError() {
     fake::FakeService service;
     HttpClient client;
     const HttpResult result =
@@ -113,7 +113,7 @@ void TestHttpClient::error_status_is_an_answer_not_an_error() {
     QVERIFY(result.response.body.contains("UnauthorizedError"));
 }
 
-void TestHttpClient::connection_is_reused() {
+void TestHttpClient::connectionIsReused() {
     fake::FakeService service;
     HttpClient client;
     for (int i = 0; i < 3; ++i)
@@ -125,7 +125,7 @@ void TestHttpClient::connection_is_reused() {
         QCOMPARE(request.remotePort, seen[0].remotePort);
 }
 
-void TestHttpClient::exceeded_bound_is_a_timeout() {
+void TestHttpClient::exceededBoundIsATimeout() {
     fake::FakeService service;
     service.overrideEndpoint(fake::Endpoint::FindQr, fake::Override::delayed(5s));
     HttpClient client;
@@ -142,7 +142,7 @@ void TestHttpClient::exceeded_bound_is_a_timeout() {
     QVERIFY(client.send({"GET", service.url() + "/api/qr-codes/find-by-qrcode/x"}).ok());
 }
 
-void TestHttpClient::refused_connection_is_a_connection_error() {
+void TestHttpClient::refusedConnectionIsAConnectionError() {
     int port = 0;
     {
         fake::FakeService closed;
@@ -155,7 +155,7 @@ void TestHttpClient::refused_connection_is_a_connection_error() {
     QVERIFY(!result.error->message.isEmpty());
 }
 
-void TestHttpClient::empty_proxy_connects_directly_despite_environment() {
+void TestHttpClient::emptyProxyConnectsDirectlyDespiteEnvironment() {
     fake::FakeService service;
     qputenv("http_proxy", "http://127.0.0.1:9");
     qputenv("HTTP_PROXY", "http://127.0.0.1:9");
@@ -170,7 +170,7 @@ void TestHttpClient::empty_proxy_connects_directly_despite_environment() {
     QCOMPARE(service.requests().size(), 1);
 }
 
-void TestHttpClient::configured_proxy_is_used() {
+void TestHttpClient::configuredProxyIsUsed() {
     fake::FakeService service;
     int deadPort = 0;
     {
@@ -186,7 +186,7 @@ void TestHttpClient::configured_proxy_is_used() {
     QCOMPARE(service.requests().size(), 0);
 }
 
-void TestHttpClient::broken_body_is_a_connection_error() {
+void TestHttpClient::brokenBodyIsAConnectionError() {
     fake::FakeService service;
     service.setArchive(QByteArray(10000, 'z'));
     service.overrideEndpoint(fake::Endpoint::Archive, fake::Override::broken());
@@ -197,7 +197,7 @@ void TestHttpClient::broken_body_is_a_connection_error() {
     QCOMPARE(result.error->kind, HttpErrorKind::Connection);
 }
 
-void TestHttpClient::stream_delivers_head_then_pieces() {
+void TestHttpClient::streamDeliversHeadThenPieces() {
     fake::FakeService service;
     QByteArray archive;
     for (int i = 0; i < 100000; ++i)
@@ -225,7 +225,7 @@ void TestHttpClient::stream_delivers_head_then_pieces() {
     QVERIFY(result.response.body.isEmpty());
 }
 
-void TestHttpClient::stream_without_content_length() {
+void TestHttpClient::streamWithoutContentLength() {
     fake::FakeService service;
     service.setArchive(QByteArray(9000, 'a'), false);
     HttpClient client;
@@ -246,7 +246,7 @@ void TestHttpClient::stream_without_content_length() {
     QCOMPARE(size, 9000);
 }
 
-void TestHttpClient::stream_abort_from_callback() {
+void TestHttpClient::streamAbortFromCallback() {
     fake::FakeService service;
     service.setArchive(QByteArray(1 << 20, 'a'));
     HttpClient client;
@@ -263,7 +263,7 @@ void TestHttpClient::stream_abort_from_callback() {
     QVERIFY(!refused.ok());
 }
 
-void TestHttpClient::proxy_for_url_data() {
+void TestHttpClient::proxyForUrl_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("expected");
     QTest::newRow("https") << "https://api.example/x"
@@ -278,14 +278,14 @@ void TestHttpClient::proxy_for_url_data() {
                          << "";
 }
 
-void TestHttpClient::proxy_for_url() {
+void TestHttpClient::proxyForUrl() {
     QFETCH(QString, url);
     QFETCH(QString, expected);
     const Proxies proxies{"H", "S"};
     QCOMPARE(proxies.forUrl(url), expected);
 }
 
-void TestHttpClient::endless_body_ends_at_the_size_bound() {
+void TestHttpClient::endlessBodyEndsAtTheSizeBound() {
     fake::FakeService service;
     service.overrideEndpoint(fake::Endpoint::FindQr,
                              fake::Override::slowBody({64 * 1024, 0ms, -1, false}));
@@ -309,7 +309,7 @@ void TestHttpClient::endless_body_ends_at_the_size_bound() {
     QCOMPARE(fits.response.body, QByteArray(5000, 'x'));
 }
 
-void TestHttpClient::exception_in_a_receiver_ends_the_transfer() {
+void TestHttpClient::exceptionInAReceiverEndsTheTransfer() {
     fake::FakeService service;
     service.setArchive(QByteArray(100000, 'a'));
     HttpClient client;
@@ -328,7 +328,7 @@ void TestHttpClient::exception_in_a_receiver_ends_the_transfer() {
     QVERIFY(client.send({"GET", url}).ok()); // the client is still usable
 }
 
-void TestHttpClient::slow_trickle_counts_as_a_stall() {
+void TestHttpClient::slowTrickleCountsAsAStall() {
     // One byte every 0.3 s keeps a connection busy without bringing anything worth waiting for.
     fake::FakeService service;
     service.overrideEndpoint(fake::Endpoint::Archive,
@@ -347,7 +347,7 @@ void TestHttpClient::slow_trickle_counts_as_a_stall() {
     QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
 }
 
-void TestHttpClient::redirect_rule_data() {
+void TestHttpClient::redirectRule_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<bool>("withToken");
     QTest::addColumn<bool>("otherOrigin");
@@ -363,7 +363,7 @@ void TestHttpClient::redirect_rule_data() {
     QTest::newRow("plain GET elsewhere") << QByteArray("GET") << false << true << 302 << true;
 }
 
-void TestHttpClient::redirect_rule() {
+void TestHttpClient::redirectRule() {
     QFETCH(QByteArray, method);
     QFETCH(bool, withToken);
     QFETCH(bool, otherOrigin);
@@ -394,7 +394,7 @@ void TestHttpClient::redirect_rule() {
     }
 }
 
-void TestHttpClient::system_proxy_from_the_environment() {
+void TestHttpClient::systemProxyFromTheEnvironment() {
     fake::FakeService service;
     service.setLatestTag("2.0.0");
     fake::FakeProxy proxy(service.url());

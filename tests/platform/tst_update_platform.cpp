@@ -28,7 +28,7 @@ private slots:
             qunsetenv(platform::kUpdateUrlVariable);
         else
             qputenv(platform::kUpdateUrlVariable, environment);
-        QCOMPARE(platform::update_base_url(), url);
+        QCOMPARE(platform::updateBaseUrl(), url);
         qunsetenv(platform::kUpdateUrlVariable);
     }
 
@@ -44,7 +44,7 @@ private slots:
 
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const bool started = platform::start_program("main");
+        const bool started = platform::startProgram("main");
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY(started);
         // Started in the working folder, without arguments.
@@ -58,7 +58,7 @@ private slots:
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const bool started = platform::start_program("sh"); // on PATH, not in the folder
+        const bool started = platform::startProgram("sh"); // on PATH, not in the folder
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY(!started);
     }

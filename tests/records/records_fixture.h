@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace records_test {
+namespace recordsTest {
 
 // A temporary working folder holding config.ini (record database "datenbank.csv" in that folder)
 // and, when given, the database's bytes. The program's working folder is switched to it for the
@@ -53,4 +53,4 @@ private:
 inline const QByteArray kHeaderLine =
     "UUID;Anrede;Vorname;Nachname;Strasse;Hausnummer;Ort;Postleitzahl\r\n";
 
-} // namespace records_test
+} // namespace recordsTest

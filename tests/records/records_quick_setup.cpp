@@ -12,13 +12,13 @@ RecordsFixture::~RecordsFixture() = default;
 void RecordsFixture::startOverview() {
     SharedScreenManager* manager = SharedScreenManager::instance();
     manager->reset();
-    manager->add_screen(new MainScreen);
-    manager->add_screen(new FakeDetailScreen);
+    manager->addScreen(new MainScreen);
+    manager->addScreen(new FakeDetailScreen);
 }
 
 FakeDetailScreen* RecordsFixture::detail() const {
     return qobject_cast<FakeDetailScreen*>(
-        SharedScreenManager::instance()->get_screen(QStringLiteral("datensatz_screen")));
+        SharedScreenManager::instance()->getScreen(QStringLiteral("datensatz_screen")));
 }
 
 QVariantList RecordsFixture::handedOver() const {

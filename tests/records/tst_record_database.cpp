@@ -7,8 +7,8 @@
 
 using records::FieldList;
 using records::RecordDatabase;
-using storage_test::readBytes;
-using storage_test::writeBytes;
+using storageTest::readBytes;
+using storageTest::writeBytes;
 
 namespace {
 

@@ -46,7 +46,7 @@ private slots:
     }
     void lowerCaseMatchesQt() {
         QFETCH(QString, text);
-        const std::u16string lowered = records::lower_case(text);
+        const std::u16string lowered = records::lowerCase(text);
         QCOMPARE(QString::fromStdU16String(lowered), text.toLower());
     }
 
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QList<int>, expected);
         records::RecordFilter filter(kFields);
         filter.rebuild(kHeader, kRows);
-        QCOMPARE(filter.matching_rows(texts), expected);
+        QCOMPARE(filter.matchingRows(texts), expected);
     }
 
     void columnsAreFoundByFirstHeaderName() {
@@ -87,20 +87,19 @@ private slots:
         // Vorname twice (the first one counts), Ort missing, columns in another order.
         const QStringList header = {"Vorname", "UUID", "Nachname", "Vorname"};
         filter.rebuild(header, {{"Eva", "u-0", "Berg", "Zoe"}, {"Zoe", "u-1", "Tal", "Eva"}});
-        QCOMPARE(filter.matching_rows(search({{"Vorname", "zoe"}})), QList<int>{1});
-        QCOMPARE(filter.matching_rows(search({{"Ort", "x"}})), QList<int>{});
-        QCOMPARE(filter.matching_rows(search({{"Ort", ""}})), (QList<int>{0, 1}));
+        QCOMPARE(filter.matchingRows(search({{"Vorname", "zoe"}})), QList<int>{1});
+        QCOMPARE(filter.matchingRows(search({{"Ort", "x"}})), QList<int>{});
+        QCOMPARE(filter.matchingRows(search({{"Ort", ""}})), (QList<int>{0, 1}));
     }
 
     void appendedAndReplacedRowsAreSearched() {
         records::RecordFilter filter(kFields);
         filter.rebuild(kHeader, kRows);
-        filter.append_row({"u-7", "Frau", "Zoë", "Krüger", "Ring", "4", "Velmarode", "00000"});
-        filter.replace_row(0,
-                           {"u-0", "Herr", "Jürgen", "Meier", "Hauptstraße", "1", "Kassel", "1"});
-        QCOMPARE(filter.matching_rows(search({{"Nachname", "KRÜ"}})), QList<int>{7});
-        QCOMPARE(filter.matching_rows(search({{"Nachname", "müller"}})), QList<int>{});
-        QCOMPARE(filter.matching_rows(search({{"Ort", "velmarode"}})), (QList<int>{2, 7}));
+        filter.appendRow({"u-7", "Frau", "Zoë", "Krüger", "Ring", "4", "Velmarode", "00000"});
+        filter.replaceRow(0, {"u-0", "Herr", "Jürgen", "Meier", "Hauptstraße", "1", "Kassel", "1"});
+        QCOMPARE(filter.matchingRows(search({{"Nachname", "KRÜ"}})), QList<int>{7});
+        QCOMPARE(filter.matchingRows(search({{"Nachname", "müller"}})), QList<int>{});
+        QCOMPARE(filter.matchingRows(search({{"Ort", "velmarode"}})), (QList<int>{2, 7}));
     }
 
     // Rows read from a file share the text of equal cells, and the index shares their lowered
@@ -118,7 +117,7 @@ private slots:
         records::RecordFilter filter(kFields);
         filter.rebuild(kHeader, rows);
         const QStringList replacement = {"r", "Frau", "Neu", "NEU", "", "2", "Anderswo", ""};
-        filter.replace_row(7, replacement);
+        filter.replaceRow(7, replacement);
         rows[7] = replacement;
 
         for (const QString& text : QStringList{"ört 7", "ÖRT 14", "rt 2999", "anders", "ört"}) {
@@ -128,7 +127,7 @@ private slots:
                     if (rows[i][kHeader.indexOf(field)].toLower().contains(text.toLower()))
                         expected.append(i);
                 }
-                QCOMPARE(filter.matching_rows(search({{field, text}})), expected);
+                QCOMPARE(filter.matchingRows(search({{field, text}})), expected);
             }
         }
     }

@@ -11,8 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using records_test::kHeaderLine;
-using records_test::WorkingFolder;
+using recordsTest::kHeaderLine;
+using recordsTest::WorkingFolder;
 
 namespace {
 
@@ -81,10 +81,10 @@ private slots:
         folder.write("datenbank.csv", others);
 
         EditEntryPopup popup;
-        popup.set_rv(&rv);
-        popup.set_index(1);
+        popup.setRv(&rv);
+        popup.setIndex(1);
         QCOMPARE(popup.texts().at(1), "Anna");
-        popup.set_text(1, "Anne; Marie");
+        popup.setText(1, "Anne; Marie");
         QSignalSpy saved(&popup, &EditEntryPopup::saved);
         popup.save_entry();
         QCOMPARE(saved.count(), 1);
@@ -112,9 +112,9 @@ private slots:
         QVERIFY(lock);
 
         EditEntryPopup popup;
-        popup.set_rv(&rv);
-        popup.set_index(0);
-        popup.set_text(2, "Meier");
+        popup.setRv(&rv);
+        popup.setIndex(0);
+        popup.setText(2, "Meier");
         QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
         popup.save_entry();
         QVERIFY(retries.wait(20000)); // the waiting mode gives up after its 10 s
@@ -140,13 +140,13 @@ private slots:
         manager->reset();
         auto* detail = new FakeDetailScreen;
         auto* other = new Screen(QStringLiteral("main_screen"), QUrl());
-        manager->add_screen(other);
-        manager->add_screen(detail);
+        manager->addScreen(other);
+        manager->addScreen(detail);
         RV rv;
         QVERIFY(load(rv));
 
         QSignalSpy handed(detail, &FakeDetailScreen::detailsChanged);
-        rv.open_details(3); // the second row of u-1
+        rv.openDetails(3); // the second row of u-1
         QVERIFY(handed.wait(5000));
         QCOMPARE(manager->current(), "datensatz_screen");
         const QVariantList details = detail->details();
@@ -158,7 +158,7 @@ private slots:
         // Removed from the file meanwhile: an empty mapping, and the screen is shown all the same.
         manager->setCurrent("main_screen");
         folder.write("datenbank.csv", kHeaderLine);
-        rv.open_details(0);
+        rv.openDetails(0);
         QVERIFY(handed.wait(5000));
         QCOMPARE(detail->details(), QVariantList{});
         QCOMPARE(manager->current(), "datensatz_screen");
@@ -167,7 +167,7 @@ private slots:
         manager->setCurrent("main_screen");
         QVERIFY(folder.remove("datenbank.csv"));
         QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
-        rv.open_details(0);
+        rv.openDetails(0);
         QVERIFY(alerts.wait(5000));
         QCOMPARE(alerts.at(0).at(1).toString(), "Die Datenbank konnte nicht geladen werden. "
                                                 "Die Datei „datenbank.csv“ wurde nicht gefunden.");

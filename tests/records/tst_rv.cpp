@@ -10,7 +10,7 @@ namespace {
 const QStringList kHeader = {"UUID",    "Anrede",     "Vorname", "Nachname",
                              "Strasse", "Hausnummer", "Ort",     "Postleitzahl"};
 
-QList<QStringList> sample_rows() {
+QList<QStringList> sampleRows() {
     return {
         {"u-0", "Herr", "Jürgen", "Müller", "Hauptstraße", "1", "Velmarode", "00000"},
         {"u-1", "Frau", "Anna", "Schmidt, geb. Ober", "Bergweg", "12a", "Kassel", "34117"},
@@ -24,7 +24,7 @@ QVariant role(const RV& rv, int row, RV::Role role) {
     return rv.data(rv.index(row), role);
 }
 
-QList<int> shown_records(const RV& rv) {
+QList<int> shownRecords(const RV& rv) {
     QList<int> records;
     for (int row = 0; row < rv.rowCount(); ++row)
         records.append(role(rv, row, RV::RecordIndexRole).toInt());
@@ -39,7 +39,7 @@ class TestRV : public QObject {
 private slots:
     void rowsShowCellsAfterTheUuid() {
         RV rv;
-        rv.set_table(kHeader, sample_rows());
+        rv.setTable(kHeader, sampleRows());
         QCOMPARE(rv.rowCount(), 5);
         // A cell holding "," stays one label; labels show the cell trimmed.
         QCOMPARE(role(rv, 1, RV::CellsRole).toStringList(),
@@ -55,32 +55,32 @@ private slots:
 
     void filteredRowsKeepTheirDatabasePosition() {
         RV rv;
-        rv.set_table(kHeader, sample_rows());
-        rv.set_search_text(5, "velm");
-        QCOMPARE(shown_records(rv), (QList<int>{0, 2}));
-        rv.set_search_text(0, "HERR");
-        rv.set_search_text(1, "max");
-        QCOMPARE(shown_records(rv), QList<int>{2});
+        rv.setTable(kHeader, sampleRows());
+        rv.setSearchText(5, "velm");
+        QCOMPARE(shownRecords(rv), (QList<int>{0, 2}));
+        rv.setSearchText(0, "HERR");
+        rv.setSearchText(1, "max");
+        QCOMPARE(shownRecords(rv), QList<int>{2});
         // A refresh shows every record; the search texts stay for the next change.
         rv.update_table();
-        QCOMPARE(shown_records(rv), (QList<int>{0, 1, 2, 3, 4}));
-        QCOMPARE(rv.search_texts().at(1), "max");
+        QCOMPARE(shownRecords(rv), (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(rv.searchTexts().at(1), "max");
     }
 
     void selectionFollowsTheRecord() {
         RV rv;
-        rv.set_table(kHeader, sample_rows());
-        rv.select_record(2);
-        rv.set_search_text(2, "weber");
-        QCOMPARE(shown_records(rv), QList<int>{2});
+        rv.setTable(kHeader, sampleRows());
+        rv.selectRecord(2);
+        rv.setSearchText(2, "weber");
+        QCOMPARE(shownRecords(rv), QList<int>{2});
         QVERIFY(role(rv, 0, RV::SelectedRole).toBool());
-        rv.set_search_text(2, "");
+        rv.setSearchText(2, "");
         QCOMPARE(role(rv, 0, RV::SelectedRole).toBool(), false);
         QVERIFY(role(rv, 2, RV::SelectedRole).toBool());
 
         // A left click on another row moves the selection; one record is selected at a time.
         QSignalSpy changed(&rv, &QAbstractItemModel::dataChanged);
-        rv.select_record(0);
+        rv.selectRecord(0);
         QCOMPARE(changed.count(), 2);
         QList<bool> selected;
         for (int row = 0; row < rv.rowCount(); ++row)
@@ -90,24 +90,24 @@ private slots:
 
     void reloadKeepsTheSelectionOnlyOnTheSameRecord() {
         RV rv;
-        rv.set_table(kHeader, sample_rows());
-        rv.select_record(1);
-        QList<QStringList> rows = sample_rows();
+        rv.setTable(kHeader, sampleRows());
+        rv.selectRecord(1);
+        QList<QStringList> rows = sampleRows();
         rows[0][2] = "Jörg";
-        rv.set_table(kHeader, rows);
-        QCOMPARE(rv.selected_index(), 1);
+        rv.setTable(kHeader, rows);
+        QCOMPARE(rv.selectedIndex(), 1);
         rows.removeFirst(); // another workstation's file no longer has the record at 1
-        rv.set_table(kHeader, rows);
-        QCOMPARE(rv.selected_index(), -1);
+        rv.setTable(kHeader, rows);
+        QCOMPARE(rv.selectedIndex(), -1);
     }
 
     void menuEntryEditsTheSelectedRecord() {
         RV rv;
-        rv.set_table(kHeader, sample_rows());
-        QSignalSpy edit(&rv, &RV::edit_requested);
+        rv.setTable(kHeader, sampleRows());
+        QSignalSpy edit(&rv, &RV::editRequested);
         QVERIFY(!rv.menu_callback("Bearbeiten")); // nothing selected: the menu stays open
         QCOMPARE(edit.count(), 0);
-        rv.select_record(4);
+        rv.selectRecord(4);
         QVERIFY(rv.menu_callback("Bearbeiten"));
         QCOMPARE(edit.count(), 1);
         QCOMPARE(edit.at(0).at(0).toInt(), 4);
@@ -117,15 +117,15 @@ private slots:
 
     void addedAndEditedRecordsAreShownAndSearched() {
         RV rv;
-        rv.set_table(kHeader, sample_rows());
-        rv.set_search_text(2, "krüger");
+        rv.setTable(kHeader, sampleRows());
+        rv.setSearchText(2, "krüger");
         QCOMPARE(rv.rowCount(), 0);
-        rv.append_record({"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "00000"});
-        QCOMPARE(shown_records(rv), (QList<int>{0, 1, 2, 3, 4, 5})); // the list shows all
-        rv.replace_record(0, {"u-0", "Herr", "Jürgen", "Krüger", "Weg", "1", "Kassel", "1"});
+        rv.appendRecord({"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "00000"});
+        QCOMPARE(shownRecords(rv), (QList<int>{0, 1, 2, 3, 4, 5})); // the list shows all
+        rv.replaceRecord(0, {"u-0", "Herr", "Jürgen", "Krüger", "Weg", "1", "Kassel", "1"});
         QCOMPARE(role(rv, 0, RV::CellsRole).toStringList().at(2), "Krüger");
         rv.filter_table();
-        QCOMPARE(shown_records(rv), (QList<int>{0, 5}));
+        QCOMPARE(shownRecords(rv), (QList<int>{0, 5}));
     }
 };
 

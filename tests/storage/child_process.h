@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-namespace storage_test {
+namespace storageTest {
 
 // A storage_child run that is always reaped: the destructor kills it if it still runs, so a
 // failing test leaves no process behind.
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<QProcess> m_process;
 };
 
-} // namespace storage_test
+} // namespace storageTest

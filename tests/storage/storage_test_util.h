@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QString>
 
-namespace storage_test {
+namespace storageTest {
 
 inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -19,4 +19,4 @@ inline QByteArray readBytes(const QString& path) {
     return file.readAll();
 }
 
-} // namespace storage_test
+} // namespace storageTest

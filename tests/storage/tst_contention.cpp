@@ -11,7 +11,7 @@
 #include <thread>
 
 using records::RecordDatabase;
-using storage_test::ChildProcess;
+using storageTest::ChildProcess;
 
 namespace {
 
@@ -55,7 +55,7 @@ private:
 };
 
 void writeStartFile(const QString& path) {
-    storage_test::writeBytes(
+    storageTest::writeBytes(
         path, csv::serialize(csv::Table{records::kRecordHeader,
                                         {{"first", "x"}, {kTarget, "initial"}, {"last", "y"}}}));
 }

@@ -31,11 +31,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("register.csv");
         const QByteArray allA = fileWithValue("A"), allB = fileWithValue("B");
-        storage_test::writeBytes(path, allA);
+        storageTest::writeBytes(path, allA);
         QRandomGenerator random(4711);
         int interrupted = 0;
         for (int round = 0; round < kKills; ++round) {
-            storage_test::ChildProcess writer({"flip", path});
+            storageTest::ChildProcess writer({"flip", path});
             QVERIFY(writer.waitForLine("started"));
             QTest::qSleep(20 + random.bounded(100));
             writer.process().kill();
@@ -44,7 +44,7 @@ private slots:
                 ++interrupted;
 
             SharedCsvFile(path, {}).read(); // the access that repairs
-            const QByteArray now = storage_test::readBytes(path);
+            const QByteArray now = storageTest::readBytes(path);
             QVERIFY2(now == allA || now == allB, qPrintable(QString::number(round)));
             QVERIFY(!storage::journal::exists(path));
         }

@@ -17,8 +17,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("held.csv");
         const QByteArray content("UUID;Name\r\nu1;x\r\n");
-        storage_test::writeBytes(path, content);
-        storage_test::ChildProcess holder({"hold", path, "12000"});
+        storageTest::writeBytes(path, content);
+        storageTest::ChildProcess holder({"hold", path, "12000"});
         QVERIFY(holder.waitForLine("locked"));
 
         QElapsedTimer waited;
@@ -31,7 +31,7 @@ private slots:
         }
         QVERIFY2(waited.elapsed() >= 9900 && waited.elapsed() < 11500,
                  qPrintable(QString::number(waited.elapsed())));
-        QCOMPARE(storage_test::readBytes(path), content);
+        QCOMPARE(storageTest::readBytes(path), content);
         QCOMPARE(holder.finish(5000), 0);
     }
 };

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using storage_test::readBytes;
-using storage_test::writeBytes;
+using storageTest::readBytes;
+using storageTest::writeBytes;
 using Kind = StorageError::Kind;
 
 Q_DECLARE_METATYPE(Kind)

@@ -10,7 +10,7 @@
 #include <QtQml/qqml.h>
 
 namespace {
-void copy_folder(const QString& from, const QString& to) {
+void copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
     const QDir source(from);
     for (const QString& name : source.entryList(QDir::Files))
@@ -23,10 +23,10 @@ QuickTestSetup::~QuickTestSetup() = default;
 
 void QuickTestSetup::applicationAvailable() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QDir::setCurrent(folder_.path());
-    copy_folder(qEnvironmentVariable("DZ_SOURCE_DIR") + "/res/img", folder_.path() + "/res/img");
-    fixture_ = new TestFixture(folder_.path(), this);
-    qmlRegisterSingletonInstance("DashboardTest", 1, 0, "Fixture", fixture_);
+    QDir::setCurrent(m_folder.path());
+    copyFolder(qEnvironmentVariable("DZ_SOURCE_DIR") + "/res/img", m_folder.path() + "/res/img");
+    m_fixture = new TestFixture(m_folder.path(), this);
+    qmlRegisterSingletonInstance("DashboardTest", 1, 0, "Fixture", m_fixture);
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine* engine) {

@@ -26,6 +26,6 @@ public slots:
     void cleanupTestCase();
 
 private:
-    QTemporaryDir folder_;
-    TestFixture* fixture_ = nullptr;
+    QTemporaryDir m_folder;
+    TestFixture* m_fixture = nullptr;
 };

@@ -13,17 +13,17 @@
 
 TestFixture::TestFixture(QString path, QObject* parent)
     : QObject(parent)
-    , path_(std::move(path))
-    , service_(std::make_unique<fake::FakeService>()) {
+    , m_path(std::move(path))
+    , m_service(std::make_unique<fake::FakeService>()) {
     // The update check of a start talks to the fake, never to the real release server.
-    qputenv(platform::kUpdateUrlVariable, service_->url().toUtf8());
-    LoginApp::instance()->set_program_starter([this](const QString& program) {
-        startedPrograms_.append(program);
+    qputenv(platform::kUpdateUrlVariable, m_service->url().toUtf8());
+    LoginApp::instance()->setProgramStarter([this](const QString& program) {
+        m_startedPrograms.append(program);
         emit programsChanged();
-        return programStartSucceeds_;
+        return m_programStartSucceeds;
     });
-    LoginApp::instance()->set_quit([this] {
-        ++quitCount_;
+    LoginApp::instance()->setQuit([this] {
+        ++m_quitCount;
         emit programsChanged();
     });
 }
@@ -31,34 +31,34 @@ TestFixture::TestFixture(QString path, QObject* parent)
 TestFixture::~TestFixture() = default;
 
 QString TestFixture::serviceUrl() const {
-    return service_->url();
+    return m_service->url();
 }
 
 void TestFixture::writeFile(const QString& name, const QString& text) const {
-    QFile file(QDir(path_).filePath(name));
+    QFile file(QDir(m_path).filePath(name));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text.toUtf8());
 }
 
 QString TestFixture::readFile(const QString& name) const {
-    QFile file(QDir(path_).filePath(name));
+    QFile file(QDir(m_path).filePath(name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool TestFixture::exists(const QString& name) const {
-    return QFile::exists(QDir(path_).filePath(name));
+    return QFile::exists(QDir(m_path).filePath(name));
 }
 
 void TestFixture::removeFile(const QString& name) const {
-    QFile::remove(QDir(path_).filePath(name));
+    QFile::remove(QDir(m_path).filePath(name));
 }
 
 void TestFixture::makeFolder(const QString& name) const {
-    QDir(path_).mkpath(name);
+    QDir(m_path).mkpath(name);
 }
 
 void TestFixture::clearFolder() const {
-    const QDir folder(path_);
+    const QDir folder(m_path);
     for (const QFileInfo& entry :
          folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         if (entry.fileName() == "res")
@@ -98,42 +98,42 @@ void TestFixture::restartApp() const {
 }
 
 void TestFixture::setLoginTimeout(int milliseconds) const {
-    LoginApp::instance()->set_request_timeout(std::chrono::milliseconds(milliseconds));
+    LoginApp::instance()->setRequestTimeout(std::chrono::milliseconds(milliseconds));
 }
 
 void TestFixture::addUser(const QString& identifier, const QString& password, const QString& jwt,
                           const QString& firstname, const QString& lastname,
                           const QString& telephone) {
-    service_->addUser(fake::User{identifier, password, jwt, firstname, lastname, telephone, true});
+    m_service->addUser(fake::User{identifier, password, jwt, firstname, lastname, telephone, true});
 }
 
 void TestFixture::addUserWithoutNames(const QString& identifier, const QString& password,
                                       const QString& jwt) {
-    service_->addUser(fake::User{identifier, password, jwt, {}, {}, {}, false});
+    m_service->addUser(fake::User{identifier, password, jwt, {}, {}, {}, false});
 }
 
 void TestFixture::overrideLogin(int status, const QString& body, int delayMs) {
     fake::Override answer = fake::Override::withStatus(status, body.toUtf8());
     answer.delay = std::chrono::milliseconds(delayMs);
-    service_->overrideEndpoint(fake::Endpoint::Login, answer);
+    m_service->overrideEndpoint(fake::Endpoint::Login, answer);
 }
 
 void TestFixture::resetService() {
-    service_->clearOverrides();
-    service_->clearRequests();
+    m_service->clearOverrides();
+    m_service->clearRequests();
 }
 
 int TestFixture::requestCount(const QString& pathPrefix) const {
-    return static_cast<int>(service_->requestsTo(pathPrefix.toUtf8()).size());
+    return static_cast<int>(m_service->requestsTo(pathPrefix.toUtf8()).size());
 }
 
 QString TestFixture::lastRequestBody(const QString& pathPrefix) const {
-    const auto requests = service_->requestsTo(pathPrefix.toUtf8());
+    const auto requests = m_service->requestsTo(pathPrefix.toUtf8());
     return requests.isEmpty() ? QString() : QString::fromLatin1(requests.constLast().body);
 }
 
 QString TestFixture::lastRequestHeader(const QString& pathPrefix, const QString& name) const {
-    const auto requests = service_->requestsTo(pathPrefix.toUtf8());
+    const auto requests = m_service->requestsTo(pathPrefix.toUtf8());
     if (requests.isEmpty())
         return {};
     const auto value = requests.constLast().header(name.toUtf8());
@@ -142,7 +142,7 @@ QString TestFixture::lastRequestHeader(const QString& pathPrefix, const QString&
 
 void TestFixture::openRetryDialog(bool closeFirst) {
     Feedback::instance()->show_retry_dialog([this, closeFirst](RetryRequest* dialog) {
-        ++retryCount_;
+        ++m_retryCount;
         emit retryCountChanged();
         if (closeFirst)
             dialog->close();
@@ -152,18 +152,18 @@ void TestFixture::openRetryDialog(bool closeFirst) {
 }
 
 void TestFixture::setLatestTag(const QString& tag) {
-    service_->setLatestTag(tag);
+    m_service->setLatestTag(tag);
 }
 
 void TestFixture::overrideLatestRelease(int status, const QString& body, int delayMs) {
     fake::Override answer = fake::Override::withStatus(status, body.toUtf8());
     answer.delay = std::chrono::milliseconds(delayMs);
-    service_->overrideEndpoint(fake::Endpoint::LatestRelease, answer);
+    m_service->overrideEndpoint(fake::Endpoint::LatestRelease, answer);
 }
 
 void TestFixture::clearPrograms() {
-    startedPrograms_.clear();
-    quitCount_ = 0;
-    programStartSucceeds_ = true;
+    m_startedPrograms.clear();
+    m_quitCount = 0;
+    m_programStartSucceeds = true;
     emit programsChanged();
 }

@@ -20,13 +20,13 @@ class TestFixture : public QObject {
     Q_PROPERTY(int retryCount READ retryCount NOTIFY retryCountChanged)
     Q_PROPERTY(QStringList startedPrograms READ startedPrograms NOTIFY programsChanged)
     Q_PROPERTY(int quitCount READ quitCount NOTIFY programsChanged)
-    Q_PROPERTY(bool programStartSucceeds MEMBER programStartSucceeds_)
+    Q_PROPERTY(bool programStartSucceeds MEMBER m_programStartSucceeds)
 
 public:
     TestFixture(QString path, QObject* parent);
     ~TestFixture() override;
 
-    QString path() const { return path_; }
+    QString path() const { return m_path; }
     QString serviceUrl() const;
 
     // Files of the working folder; texts are UTF-8, returned and written byte for byte.
@@ -64,8 +64,8 @@ public:
     Q_INVOKABLE void overrideLatestRelease(int status, const QString& body, int delayMs = 0);
 
     // Programs are never really started, and the application never really quits, in tests.
-    QStringList startedPrograms() const { return startedPrograms_; }
-    int quitCount() const { return quitCount_; }
+    QStringList startedPrograms() const { return m_startedPrograms; }
+    int quitCount() const { return m_quitCount; }
     Q_INVOKABLE void clearPrograms();
 
     Q_INVOKABLE QString environment(const QString& name) const {
@@ -75,17 +75,17 @@ public:
     // Opens a retry dialog whose action counts; it closes the dialog first, or leaves it open and
     // fails again (a new dialog), as the QR list does.
     Q_INVOKABLE void openRetryDialog(bool closeFirst);
-    int retryCount() const { return retryCount_; }
+    int retryCount() const { return m_retryCount; }
 
 signals:
     void retryCountChanged();
     void programsChanged();
 
 private:
-    QString path_;
-    int retryCount_ = 0;
-    QStringList startedPrograms_;
-    int quitCount_ = 0;
-    bool programStartSucceeds_ = true;
-    std::unique_ptr<fake::FakeService> service_;
+    QString m_path;
+    int m_retryCount = 0;
+    QStringList m_startedPrograms;
+    int m_quitCount = 0;
+    bool m_programStartSucceeds = true;
+    std::unique_ptr<fake::FakeService> m_service;
 };

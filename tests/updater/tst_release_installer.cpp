@@ -12,20 +12,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using fixture::files_under;
-using fixture::make_zip;
-using fixture::read_file;
-using fixture::write_file;
+using fixture::filesUnder;
+using fixture::makeZip;
+using fixture::readFile;
+using fixture::writeFile;
 using updater::ReleaseInstaller;
 
 class ReleaseInstallerTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir base_;
-    QString install_;
+    QTemporaryDir m_base;
+    QString m_install;
 
-    QString at(const QString& relative) const { return QDir(install_).filePath(relative); }
+    QString at(const QString& relative) const { return QDir(m_install).filePath(relative); }
 
     static updater::InstallerOptions quick() {
         updater::InstallerOptions options;
@@ -34,8 +34,8 @@ private:
     }
 
     bool install(const fixture::ZipEntries& entries) {
-        write_file(at("master.zip"), make_zip(entries));
-        return ReleaseInstaller(install_, quick()).install_update();
+        writeFile(at("master.zip"), makeZip(entries));
+        return ReleaseInstaller(m_install, quick()).install_update();
     }
 
     // Fails the move of `failing`; records the order of all moves.
@@ -43,13 +43,13 @@ private:
         updater::InstallerOptions options = quick();
         options.move = [this, failing, &moved](const QString& from, const QString& to,
                                                const updater::RetryPolicy& retry, QString& error) {
-            const QString relative = QDir(install_).relativeFilePath(to);
+            const QString relative = QDir(m_install).relativeFilePath(to);
             moved.append(relative);
             if (relative == failing) {
                 error = relative + " gesperrt";
                 return false;
             }
-            return updater::replace_file(from, to, retry, error);
+            return updater::replaceFile(from, to, retry, error);
         };
         return options;
     }
@@ -63,9 +63,9 @@ private:
 private slots:
     void init() {
         // The install folder lies inside a scratch folder, so escapes to its parent show.
-        install_ = base_.filePath(QStringLiteral("install"));
-        QDir(install_).removeRecursively();
-        QVERIFY(QDir().mkpath(install_));
+        m_install = m_base.filePath(QStringLiteral("install"));
+        QDir(m_install).removeRecursively();
+        QVERIFY(QDir().mkpath(m_install));
     }
 
     void safeEntryPaths_data() {
@@ -93,13 +93,13 @@ private slots:
     void safeEntryPaths() {
         QFETCH(QString, name);
         QFETCH(QString, path);
-        QCOMPARE(updater::safe_entry_path(name), path);
+        QCOMPARE(updater::safeEntryPath(name), path);
     }
 
     void md5() {
-        write_file(at("abc"), "abc");
+        writeFile(at("abc"), "abc");
         QCOMPARE(ReleaseInstaller::get_md5(at("abc")), QString("900150983cd24fb0d6963f7d28e17f72"));
-        write_file(at("empty"), "");
+        writeFile(at("empty"), "");
         QCOMPARE(ReleaseInstaller::get_md5(at("empty")),
                  QString("d41d8cd98f00b204e9800998ecf8427e"));
         QCOMPARE(ReleaseInstaller::get_md5(at("missing")), std::nullopt);
@@ -107,10 +107,10 @@ private slots:
 
     void installsNewAndChangedFilesAndKeepsEqualOnes() {
         const QDateTime old = QDateTime::currentDateTime().addDays(-30);
-        write_file(at("same.txt"), "unchanged");
-        fixture::set_modified(at("same.txt"), old);
-        write_file(at("main"), "old program");
-        fixture::set_modified(at("main"), old);
+        writeFile(at("same.txt"), "unchanged");
+        fixture::setModified(at("same.txt"), old);
+        writeFile(at("main"), "old program");
+        fixture::setModified(at("main"), old);
 
         QVERIFY(install({{"same.txt", "unchanged"},
                          {"main", "new program"},
@@ -118,57 +118,57 @@ private slots:
                          {"empty/folder/", {}}}));
 
         QCOMPARE(fixture::modified(at("same.txt")), old);
-        QCOMPARE(read_file(at("main")), QByteArray("new program"));
-        QCOMPARE(read_file(at("res/new/a.png")), QByteArray("png"));
+        QCOMPARE(readFile(at("main")), QByteArray("new program"));
+        QCOMPARE(readFile(at("res/new/a.png")), QByteArray("png"));
         // Only files are installed; the download's leftovers are gone, the folders stay.
         QVERIFY(!QFileInfo::exists(at("empty/folder")));
         QVERIFY(!QFileInfo::exists(at("master.zip")));
         QVERIFY(QFileInfo(at("update_temp/res/new")).isDir());
-        QCOMPARE(files_under(at("update_temp")), QStringList());
-        QCOMPARE(files_under(install_), QStringList({"main", "res/new/a.png", "same.txt"}));
+        QCOMPARE(filesUnder(at("update_temp")), QStringList());
+        QCOMPARE(filesUnder(m_install), QStringList({"main", "res/new/a.png", "same.txt"}));
     }
 
     void worksInTheWorkingFolder() {
         // The update program addresses the install folder as ".".
-        write_file(at("master.zip"), make_zip({{"version.txt", "1.4.1"}, {"res/a.txt", "a"}}));
+        writeFile(at("master.zip"), makeZip({{"version.txt", "1.4.1"}, {"res/a.txt", "a"}}));
         const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(install_));
+        QVERIFY(QDir::setCurrent(m_install));
         const bool installed = ReleaseInstaller(QStringLiteral(".")).install_update();
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY(installed);
-        QCOMPARE(files_under(install_), QStringList({"res/a.txt", "version.txt"}));
+        QCOMPARE(filesUnder(m_install), QStringList({"res/a.txt", "version.txt"}));
     }
 
     void protectedFilesAreNeitherInstalledNorRemoved() {
-        write_file(at("config.ini"), "[API]\r\nurl = mine\r\n");
-        write_file(at("data/token.txt"), "kept");
-        write_file(at("datenbank.csv"), "UUID;Anrede\r\n");
+        writeFile(at("config.ini"), "[API]\r\nurl = mine\r\n");
+        writeFile(at("data/token.txt"), "kept");
+        writeFile(at("datenbank.csv"), "UUID;Anrede\r\n");
 
         QVERIFY(install({{"config.ini", "[API]\r\nurl = release\r\n"},
                          {"sub/config.ini", "release"},
                          {"token.txt", "release token"},
                          {"version.txt", "1.4.1"}}));
 
-        QCOMPARE(read_file(at("config.ini")), QByteArray("[API]\r\nurl = mine\r\n"));
-        QCOMPARE(read_file(at("data/token.txt")), QByteArray("kept"));
+        QCOMPARE(readFile(at("config.ini")), QByteArray("[API]\r\nurl = mine\r\n"));
+        QCOMPARE(readFile(at("data/token.txt")), QByteArray("kept"));
         QVERIFY(!QFileInfo::exists(at("sub/config.ini")));
         QVERIFY(!QFileInfo::exists(at("token.txt")));
         // Files that the release does not contain stay.
-        QCOMPARE(read_file(at("datenbank.csv")), QByteArray("UUID;Anrede\r\n"));
-        QCOMPARE(files_under(at("update_temp")),
+        QCOMPARE(readFile(at("datenbank.csv")), QByteArray("UUID;Anrede\r\n"));
+        QCOMPARE(filesUnder(at("update_temp")),
                  QStringList({"config.ini", "sub/config.ini", "token.txt"}));
     }
 
     void singleTopLevelFolderBecomesSubfolder() {
-        write_file(at("main"), "installed");
+        writeFile(at("main"), "installed");
         QVERIFY(install({{"zalvo_dashboard_release/main", "wrapped"}}));
-        QCOMPARE(read_file(at("main")), QByteArray("installed"));
-        QCOMPARE(read_file(at("zalvo_dashboard_release/main")), QByteArray("wrapped"));
+        QCOMPARE(readFile(at("main")), QByteArray("installed"));
+        QCOMPARE(readFile(at("zalvo_dashboard_release/main")), QByteArray("wrapped"));
     }
 
     void entriesCannotLeaveTheInstallFolder() {
         QVERIFY(install({{"../up.txt", "1"}, {"/abs/x.txt", "2"}, {"C:\\drive.txt", "3"}}));
-        QCOMPARE(files_under(base_.path()),
+        QCOMPARE(filesUnder(m_base.path()),
                  QStringList({"install/abs/x.txt", "install/drive.txt", "install/up.txt"}));
     }
 
@@ -179,47 +179,47 @@ private slots:
     }
     void emptyOrForeignDownloadIsRefused() {
         QFETCH(QByteArray, download);
-        write_file(at("main"), "installed");
-        write_file(at("master.zip"), download);
-        ReleaseInstaller installer(install_);
+        writeFile(at("main"), "installed");
+        writeFile(at("master.zip"), download);
+        ReleaseInstaller installer(m_install);
         QVERIFY(!installer.install_update());
         QVERIFY(!installer.error().isEmpty());
-        QCOMPARE(files_under(install_), QStringList({"main", "master.zip"}));
+        QCOMPARE(filesUnder(m_install), QStringList({"main", "master.zip"}));
     }
 
     void damagedEntryInstallsNothing() {
-        write_file(at("main"), "installed");
+        writeFile(at("main"), "installed");
         QByteArray archive =
-            make_zip({{"main", "new program"}, {"res/b.txt", "second entry's content"}}, true);
+            makeZip({{"main", "new program"}, {"res/b.txt", "second entry's content"}}, true);
         const qsizetype data = archive.indexOf("second entry's content");
         QVERIFY(data > 0);
         archive[data] = 'S'; // the CRC check fails only when this entry is read
-        write_file(at("master.zip"), archive);
+        writeFile(at("master.zip"), archive);
 
-        QVERIFY(!ReleaseInstaller(install_).install_update());
-        QCOMPARE(read_file(at("main")), QByteArray("installed"));
-        QCOMPARE(files_under(install_), QStringList({"main", "master.zip"}));
+        QVERIFY(!ReleaseInstaller(m_install).install_update());
+        QCOMPARE(readFile(at("main")), QByteArray("installed"));
+        QCOMPARE(filesUnder(m_install), QStringList({"main", "master.zip"}));
         // No extraction folder is left behind.
-        QCOMPARE(QDir(install_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(m_install).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     }
 
     void staleFilesOfAnEarlierRunAreNotInstalled() {
-        write_file(at("update_temp/old_release_only.dll"), "stale");
-        write_file(at("update_temp/config.ini"), "kept leftover");
+        writeFile(at("update_temp/old_release_only.dll"), "stale");
+        writeFile(at("update_temp/config.ini"), "kept leftover");
         QVERIFY(install({{"main", "new"}}));
         QVERIFY(!QFileInfo::exists(at("old_release_only.dll")));
-        QCOMPARE(files_under(at("update_temp")), QStringList({"config.ini"}));
+        QCOMPARE(filesUnder(at("update_temp")), QStringList({"config.ini"}));
     }
 
     void fileInUseIsRetriedBeforeFailing() {
         // A folder where a file should go: the move fails on every attempt.
-        write_file(at("from"), "new");
-        write_file(at("to/keep"), "x");
+        writeFile(at("from"), "new");
+        writeFile(at("to/keep"), "x");
         QString error;
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!updater::replace_file(at("from"), at("to"), {3, std::chrono::milliseconds{20}},
-                                       error));
+        QVERIFY(
+            !updater::replaceFile(at("from"), at("to"), {3, std::chrono::milliseconds{20}}, error));
         QVERIFY(timer.elapsed() >= 40);
         QVERIFY(error.contains(at("to")));
     }
@@ -236,66 +236,66 @@ private slots:
     void fileThatCannotBeReplacedIsFoundBeforeAnyMove() {
         QFETCH(QString, inTheWay);
         QFETCH(QString, entry);
-        write_file(at(inTheWay), "installed");
-        write_file(at("version.txt"), "1.0");
-        write_file(at("master.zip"),
-                   make_zip({{"a.txt", "new"}, {entry, "release"}, {"version.txt", "1.1"}}));
+        writeFile(at(inTheWay), "installed");
+        writeFile(at("version.txt"), "1.0");
+        writeFile(at("master.zip"),
+                  makeZip({{"a.txt", "new"}, {entry, "release"}, {"version.txt", "1.1"}}));
         QStringList moved;
-        ReleaseInstaller installer(install_, failingMove({}, moved));
+        ReleaseInstaller installer(m_install, failingMove({}, moved));
         QVERIFY(!installer.install_update());
         QVERIFY2(installer.error().contains(at(entry.section('/', 0, 0))),
                  qPrintable(installer.error()));
         QCOMPARE(moved, QStringList());
         QStringList expected{inTheWay, "master.zip", "version.txt"};
         expected.sort();
-        QCOMPARE(files_under(install_).filter(QRegularExpression("^(?!update_temp/)")), expected);
-        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
+        QCOMPARE(filesUnder(m_install).filter(QRegularExpression("^(?!update_temp/)")), expected);
+        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
         // The leftovers stay for the next run.
         QVERIFY(QFileInfo::exists(at("update_temp/a.txt")));
     }
 
     void failureWhileMovingPutsEverythingBack() {
-        write_file(at("main"), "old program");
-        write_file(at("res/a.txt"), "old a");
-        write_file(at("version.txt"), "1.0");
-        write_file(at("master.zip"), make_zip({{"version.txt", "1.1"},
-                                               {"main", "new program"},
-                                               {"res/a.txt", "new a"},
-                                               {"res/new/b.txt", "b"},
-                                               {"zz.txt", "z"}}));
+        writeFile(at("main"), "old program");
+        writeFile(at("res/a.txt"), "old a");
+        writeFile(at("version.txt"), "1.0");
+        writeFile(at("master.zip"), makeZip({{"version.txt", "1.1"},
+                                             {"main", "new program"},
+                                             {"res/a.txt", "new a"},
+                                             {"res/new/b.txt", "b"},
+                                             {"zz.txt", "z"}}));
         QStringList moved;
-        ReleaseInstaller installer(install_, failingMove("zz.txt", moved));
+        ReleaseInstaller installer(m_install, failingMove("zz.txt", moved));
         QVERIFY(!installer.install_update());
         QCOMPARE(installer.error(), QString("zz.txt gesperrt"));
         // version.txt would have gone last: an interrupted update still reads as the old version.
         QCOMPARE(moved, QStringList({"main", "zz.txt"}));
-        QCOMPARE(read_file(at("main")), QByteArray("old program"));
-        QCOMPARE(read_file(at("res/a.txt")), QByteArray("old a"));
-        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
+        QCOMPARE(readFile(at("main")), QByteArray("old program"));
+        QCOMPARE(readFile(at("res/a.txt")), QByteArray("old a"));
+        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
         QVERIFY(!QFileInfo::exists(at("res/new/b.txt")));
         QVERIFY(!QFileInfo::exists(at("update_rollback")));
 
         // With the file free again, the next run installs everything, version.txt last.
         moved.clear();
-        write_file(at("master.zip"), make_zip({{"version.txt", "1.1"},
-                                               {"main", "new program"},
-                                               {"res/a.txt", "new a"},
-                                               {"res/new/b.txt", "b"},
-                                               {"zz.txt", "z"}}));
-        QVERIFY(ReleaseInstaller(install_, failingMove({}, moved)).install_update());
+        writeFile(at("master.zip"), makeZip({{"version.txt", "1.1"},
+                                             {"main", "new program"},
+                                             {"res/a.txt", "new a"},
+                                             {"res/new/b.txt", "b"},
+                                             {"zz.txt", "z"}}));
+        QVERIFY(ReleaseInstaller(m_install, failingMove({}, moved)).install_update());
         QCOMPARE(moved,
                  QStringList({"main", "zz.txt", "res/a.txt", "res/new/b.txt", "version.txt"}));
-        QCOMPARE(read_file(at("main")), QByteArray("new program"));
+        QCOMPARE(readFile(at("main")), QByteArray("new program"));
         QVERIFY(!QFileInfo::exists(at("update_rollback")));
     }
 
     void installationCutShortIsUndoneByTheNextRun() {
-        write_file(at("main"), "old program");
-        write_file(at("version.txt"), "1.0");
-        write_file(at("master.zip"), make_zip({{"version.txt", "1.1"},
-                                               {"main", "new program"},
-                                               {"new.txt", "n"},
-                                               {"zz.txt", "z"}}));
+        writeFile(at("main"), "old program");
+        writeFile(at("version.txt"), "1.0");
+        writeFile(at("master.zip"), makeZip({{"version.txt", "1.1"},
+                                             {"main", "new program"},
+                                             {"new.txt", "n"},
+                                             {"zz.txt", "z"}}));
         // The process ends in the middle of the moves (as in a crash: nothing is cleaned up).
         struct Crash {};
         updater::InstallerOptions crashing = quick();
@@ -303,29 +303,29 @@ private slots:
                            const updater::RetryPolicy& retry, QString& error) {
             if (to.endsWith("zz.txt"))
                 throw Crash{};
-            return updater::replace_file(from, to, retry, error);
+            return updater::replaceFile(from, to, retry, error);
         };
-        QVERIFY_THROWS_EXCEPTION(Crash, ReleaseInstaller(install_, crashing).install_update());
-        QCOMPARE(read_file(at("main")), QByteArray("new program"));
+        QVERIFY_THROWS_EXCEPTION(Crash, ReleaseInstaller(m_install, crashing).install_update());
+        QCOMPARE(readFile(at("main")), QByteArray("new program"));
         QVERIFY(QFileInfo::exists(at("update_rollback/journal")));
 
-        ReleaseInstaller nextRun(install_, quick());
+        ReleaseInstaller nextRun(m_install, quick());
         QVERIFY(nextRun.recover());
-        QCOMPARE(read_file(at("main")), QByteArray("old program"));
-        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
+        QCOMPARE(readFile(at("main")), QByteArray("old program"));
+        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
         QVERIFY(!QFileInfo::exists(at("new.txt")));
         QVERIFY(!QFileInfo::exists(at("update_rollback")));
     }
 
     void installedProgramsStayRunnable() {
         // The release's main program is a real executable; after the update it starts.
-        write_file(at("main"), "old");
+        writeFile(at("main"), "old");
         QVERIFY(QFile::setPermissions(at("main"), QFile::ReadOwner | QFile::WriteOwner));
         const QByteArray script = "#!/bin/sh\necho ran > ran.txt\n";
-        write_file(at("master.zip"),
-                   fixture::make_zip_with_modes({{"main", script}, {"tool", "#!/bin/sh\n"}},
-                                                {{"main", 0755}, {"tool", 0750}}));
-        QVERIFY(ReleaseInstaller(install_, quick()).install_update());
+        writeFile(at("master.zip"),
+                  fixture::makeZipWithModes({{"main", script}, {"tool", "#!/bin/sh\n"}},
+                                            {{"main", 0755}, {"tool", 0750}}));
+        QVERIFY(ReleaseInstaller(m_install, quick()).install_update());
         QCOMPARE(permissions(at("main")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                               QFile::ReadGroup | QFile::ExeGroup |
                                               QFile::ReadOther | QFile::ExeOther);
@@ -333,24 +333,24 @@ private slots:
                                               QFile::ReadGroup | QFile::ExeGroup);
 #ifndef Q_OS_WIN
         const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(install_));
-        const bool started = platform::start_program("main");
+        QVERIFY(QDir::setCurrent(m_install));
+        const bool started = platform::startProgram("main");
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY(started);
-        QTRY_COMPARE_WITH_TIMEOUT(read_file(at("ran.txt")), QByteArray("ran\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(at("ran.txt")), QByteArray("ran\n"), 5000);
 #endif
     }
 
     void entryWithoutUnixBitsKeepsTheReplacedFilesBits() {
-        write_file(at("main"), "old");
+        writeFile(at("main"), "old");
         const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner |
                                               QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
         QVERIFY(QFile::setPermissions(at("main"), executable));
-        write_file(at("master.zip"),
-                   fixture::make_zip_with_modes({{"main", "new"}, {"readme.txt", "r"}},
-                                                {{"main", 0}, {"readme.txt", 0}}));
-        QVERIFY(ReleaseInstaller(install_, quick()).install_update());
-        QCOMPARE(read_file(at("main")), QByteArray("new"));
+        writeFile(at("master.zip"),
+                  fixture::makeZipWithModes({{"main", "new"}, {"readme.txt", "r"}},
+                                            {{"main", 0}, {"readme.txt", 0}}));
+        QVERIFY(ReleaseInstaller(m_install, quick()).install_update());
+        QCOMPARE(readFile(at("main")), QByteArray("new"));
         QCOMPARE(permissions(at("main")), executable);
         QVERIFY(!(permissions(at("readme.txt")) & QFile::ExeOwner));
     }
@@ -364,16 +364,16 @@ private slots:
     void archiveOverTheLimitsIsRefusedBeforeWriting() {
         QFETCH(qint64, maxTotal);
         QFETCH(qint64, free);
-        write_file(at("master.zip"),
-                   make_zip({{"a", QByteArray(100, 'a')}, {"b", QByteArray(100, 'b')}}));
+        writeFile(at("master.zip"),
+                  makeZip({{"a", QByteArray(100, 'a')}, {"b", QByteArray(100, 'b')}}));
         updater::InstallerOptions options = quick();
         options.limits.maxTotal = maxTotal;
         options.limits.freeBytes = [free](const QString&) { return free; };
-        ReleaseInstaller installer(install_, options);
+        ReleaseInstaller installer(m_install, options);
         QVERIFY(!installer.install_update());
         QVERIFY2(installer.error().startsWith("Das Archiv ist zu groß: 200 Bytes"),
                  qPrintable(installer.error()));
-        QCOMPARE(files_under(install_), QStringList({"master.zip"}));
+        QCOMPARE(filesUnder(m_install), QStringList({"master.zip"}));
     }
 
     void defaultLimitIsTwoGibibytes() {
@@ -382,7 +382,7 @@ private slots:
 
     void entryLargerThanDeclaredIsStoppedAtItsSize() {
         // 1 MB of zeros that the archive declares as 1000 bytes (local and central header alike).
-        QByteArray archive = make_zip({{"big", QByteArray(1000000, '\0')}});
+        QByteArray archive = makeZip({{"big", QByteArray(1000000, '\0')}});
         const auto patch = [&](const QByteArray& signature, int offset) {
             const qsizetype at = archive.indexOf(signature);
             QVERIFY(at >= 0);
@@ -392,30 +392,30 @@ private slots:
         };
         patch(QByteArray("PK\x03\x04", 4), 22);
         patch(QByteArray("PK\x01\x02", 4), 24);
-        write_file(at("master.zip"), archive);
-        ReleaseInstaller installer(install_, quick());
+        writeFile(at("master.zip"), archive);
+        ReleaseInstaller installer(m_install, quick());
         QVERIFY(!installer.install_update());
         QVERIFY2(installer.error().endsWith("ist größer als im Archiv angegeben"),
                  qPrintable(installer.error()));
-        QCOMPARE(files_under(install_), QStringList({"master.zip"}));
+        QCOMPARE(filesUnder(m_install), QStringList({"master.zip"}));
     }
 
     void archiveThatInstallsNothingIsAFailure_data() {
         QTest::addColumn<QByteArray>("archive");
         // The end-of-central-directory record alone: a valid ZIP without entries.
         QTest::newRow("no entries") << QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
-        QTest::newRow("folders only") << make_zip({{"res/", {}}, {"res/img/", {}}});
+        QTest::newRow("folders only") << makeZip({{"res/", {}}, {"res/img/", {}}});
         QTest::newRow("protected files only")
-            << make_zip({{"config.ini", "[API]"}, {"sub/token.txt", "t"}});
+            << makeZip({{"config.ini", "[API]"}, {"sub/token.txt", "t"}});
     }
     void archiveThatInstallsNothingIsAFailure() {
         QFETCH(QByteArray, archive);
-        write_file(at("version.txt"), "1.0");
-        write_file(at("master.zip"), archive);
-        ReleaseInstaller installer(install_, quick());
+        writeFile(at("version.txt"), "1.0");
+        writeFile(at("master.zip"), archive);
+        ReleaseInstaller installer(m_install, quick());
         QVERIFY(!installer.install_update());
         QCOMPARE(installer.error(), QString("Das Archiv enthält keine Datei zum Installieren."));
-        QCOMPARE(read_file(at("version.txt")), QByteArray("1.0"));
+        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
         QVERIFY(QFileInfo::exists(at("master.zip")));
     }
 };

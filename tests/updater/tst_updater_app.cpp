@@ -18,23 +18,23 @@
 
 Q_IMPORT_QML_PLUGIN(Dashboard_UpdaterPlugin)
 
-using fixture::read_file;
-using fixture::write_file;
+using fixture::readFile;
+using fixture::writeFile;
 
 class UpdaterAppTest : public QObject {
     Q_OBJECT
 
 private:
-    fake::FakeService server_;
-    QStringList started_;
+    fake::FakeService m_server;
+    QStringList m_started;
 
     UpdaterApp::Options options(const QTemporaryDir& install, bool startable = true) {
         UpdaterApp::Options options;
-        options.baseUrl = server_.url();
+        options.baseUrl = m_server.url();
         options.installFolder = install.path();
         options.retry = {1, std::chrono::milliseconds{0}};
         options.startProgram = [this, startable](const QString& program) {
-            started_.append(program);
+            m_started.append(program);
             return startable;
         };
         return options;
@@ -42,18 +42,18 @@ private:
 
 private slots:
     void init() {
-        started_.clear();
-        server_.clearOverrides();
+        m_started.clear();
+        m_server.clearOverrides();
     }
 
     void installsAndStartsTheMainProgram() {
         QTemporaryDir install;
-        write_file(install.filePath("main"), "old");
-        server_.setArchive(fixture::make_zip({{"main", "new"}}));
+        writeFile(install.filePath("main"), "old");
+        m_server.setArchive(fixture::makeZip({{"main", "new"}}));
         // Slow enough to see that starting does not wait for the download.
         fake::Override slow;
         slow.delay = std::chrono::milliseconds{300};
-        server_.overrideEndpoint(fake::Endpoint::Archive, slow);
+        m_server.overrideEndpoint(fake::Endpoint::Archive, slow);
 
         UpdaterApp app(options(install));
         UpdaterScreen& screen = app.screen();
@@ -83,46 +83,46 @@ private slots:
         QCOMPARE(seen, QStringList({"Verbindung zum Update-Server...", "Download des Updates...",
                                     "Installation des Updates...",
                                     "Update abgeschlossen. Anwendung wird neu gestartet..."}));
-        QCOMPARE(started_, QStringList({UpdaterApp::mainProgramName()}));
-        QCOMPARE(read_file(install.filePath("main")), QByteArray("new"));
+        QCOMPARE(m_started, QStringList({UpdaterApp::mainProgramName()}));
+        QCOMPARE(readFile(install.filePath("main")), QByteArray("new"));
     }
 
     void failedUpdateDoesNotStartTheMainProgram() {
         QTemporaryDir install;
-        server_.setArchive("not an archive");
+        m_server.setArchive("not an archive");
         UpdaterApp app(options(install));
         app.on_start();
         QTRY_COMPARE_WITH_TIMEOUT(app.screen().status(),
                                   QString("Fehler beim Herunterladen des Updates"), 5000);
         QCOMPARE(app.screen().progress(), 0);
         QTest::qWait(50); // the outcome would arrive right after the last status
-        QCOMPARE(started_, QStringList());
+        QCOMPARE(m_started, QStringList());
     }
 
     void mainProgramThatDoesNotStartIsShownAsFailure() {
         QTemporaryDir install;
-        server_.setArchive(fixture::make_zip({{"main", "new"}}));
+        m_server.setArchive(fixture::makeZip({{"main", "new"}}));
         UpdaterApp app(options(install, false));
         QSignalSpy finished(&app, &UpdaterApp::finished);
         app.on_start();
-        QTRY_COMPARE_WITH_TIMEOUT(started_.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_started.size(), 1, 5000);
         QCOMPARE(app.screen().status(), QString("Fehler beim Herunterladen des Updates"));
         QCOMPARE(finished.size(), 0);
     }
 
     void closingDuringTheDownloadInstallsNothing() {
         QTemporaryDir install;
-        write_file(install.filePath("main"), "old");
-        server_.setArchive(fixture::make_zip({{"main", "new"}}));
+        writeFile(install.filePath("main"), "old");
+        m_server.setArchive(fixture::makeZip({{"main", "new"}}));
         fake::Override slow;
         slow.delay = std::chrono::milliseconds{300};
-        server_.overrideEndpoint(fake::Endpoint::Archive, slow);
+        m_server.overrideEndpoint(fake::Endpoint::Archive, slow);
         {
             UpdaterApp app(options(install));
             app.on_start();
         } // the window was closed: the worker is stopped before the program ends
-        QCOMPARE(read_file(install.filePath("main")), QByteArray("old"));
-        QCOMPARE(started_, QStringList());
+        QCOMPARE(readFile(install.filePath("main")), QByteArray("old"));
+        QCOMPARE(m_started, QStringList());
     }
 
     void windowShowsTheScreen() {
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(label->property("text").toString(), QString("Überprüfung auf Updates..."));
 
         QCOMPARE(bar->property("indeterminate").toBool(), false);
-        app.screen().set_indeterminate(true);
+        app.screen().setIndeterminate(true);
         QCOMPARE(bar->property("indeterminate").toBool(), true);
         app.screen().update_status("Download des Updates...", 27);
         QCOMPARE(bar->property("indeterminate").toBool(), false);

@@ -13,8 +13,7 @@ namespace fixture {
 
 namespace {
 
-QByteArray build_zip(const ZipEntries& entries, bool stored,
-                     const QHash<QString, unsigned>& modes) {
+QByteArray buildZip(const ZipEntries& entries, bool stored, const QHash<QString, unsigned>& modes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.zip"));
     int code = 0;
@@ -51,34 +50,34 @@ QByteArray build_zip(const ZipEntries& entries, bool stored,
     }
     if (zip_close(archive) != 0)
         qFatal("zip_close failed: %s", zip_strerror(archive));
-    return read_file(path);
+    return readFile(path);
 }
 
 } // namespace
 
-QByteArray make_zip(const ZipEntries& entries, bool stored) {
-    return build_zip(entries, stored, {});
+QByteArray makeZip(const ZipEntries& entries, bool stored) {
+    return buildZip(entries, stored, {});
 }
 
-QByteArray make_zip_with_modes(const ZipEntries& entries, const QHash<QString, unsigned>& modes) {
-    return build_zip(entries, false, modes);
+QByteArray makeZipWithModes(const ZipEntries& entries, const QHash<QString, unsigned>& modes) {
+    return buildZip(entries, false, modes);
 }
 
-void write_file(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray read_file(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-void set_modified(const QString& path, const QDateTime& when) {
+void setModified(const QString& path, const QDateTime& when) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
@@ -88,7 +87,7 @@ QDateTime modified(const QString& path) {
     return QFileInfo(path).lastModified();
 }
 
-QStringList files_under(const QString& folder) {
+QStringList filesUnder(const QString& folder) {
     QStringList files;
     const QDir root(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

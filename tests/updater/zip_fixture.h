@@ -15,21 +15,21 @@ using ZipEntries = QList<QPair<QString, QByteArray>>;
 
 // Builds a ZIP archive with libzip and returns its bytes. `stored` keeps the data uncompressed, so
 // a test can find and damage an entry's bytes in the archive.
-QByteArray make_zip(const ZipEntries& entries, bool stored = false);
+QByteArray makeZip(const ZipEntries& entries, bool stored = false);
 
-// As make_zip, with the external attributes of named entries set: a mode (e.g. 0755) marks the
+// As makeZip, with the external attributes of named entries set: a mode (e.g. 0755) marks the
 // entry as made on Unix with those permission bits; 0 marks it as made on MS-DOS/Windows, without.
-QByteArray make_zip_with_modes(const ZipEntries& entries, const QHash<QString, unsigned>& modes);
+QByteArray makeZipWithModes(const ZipEntries& entries, const QHash<QString, unsigned>& modes);
 
 // Writes `bytes` to `path`, creating the folders on the way.
-void write_file(const QString& path, const QByteArray& bytes);
-QByteArray read_file(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
 
 // Sets a file's modification time (to tell an untouched file from a replaced one).
-void set_modified(const QString& path, const QDateTime& when);
+void setModified(const QString& path, const QDateTime& when);
 QDateTime modified(const QString& path);
 
 // Every file under `folder`, as sorted paths relative to it.
-QStringList files_under(const QString& folder);
+QStringList filesUnder(const QString& folder);
 
 } // namespace fixture

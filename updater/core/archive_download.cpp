@@ -22,10 +22,10 @@ std::optional<qint64> content_length(const platform::HttpResponse& head) {
 
 } // namespace
 
-DownloadOutcome download_archive(platform::HttpClient& client, const QString& url,
-                                 const QString& filePath, const std::function<void(int)>& progress,
-                                 const std::function<bool()>& cancelled,
-                                 const DownloadLimits& limits) {
+DownloadOutcome downloadArchive(platform::HttpClient& client, const QString& url,
+                                const QString& filePath, const std::function<void(int)>& progress,
+                                const std::function<bool()>& cancelled,
+                                const DownloadLimits& limits) {
     platform::HttpRequest request;
     request.url = url;
     request.systemProxy = true; // config.ini's proxies are for the REST service only

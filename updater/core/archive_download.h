@@ -40,9 +40,9 @@ struct DownloadOutcome {
 // before anything is written. Through the system's proxy settings, TLS verified, the status not
 // examined. A transfer slower than the limits' rate for their whole window fails.
 // `cancelled` is polled between pieces of the transfer.
-DownloadOutcome download_archive(platform::HttpClient& client, const QString& url,
-                                 const QString& filePath, const std::function<void(int)>& progress,
-                                 const std::function<bool()>& cancelled,
-                                 const DownloadLimits& limits = {});
+DownloadOutcome downloadArchive(platform::HttpClient& client, const QString& url,
+                                const QString& filePath, const std::function<void(int)>& progress,
+                                const std::function<bool()>& cancelled,
+                                const DownloadLimits& limits = {});
 
 } // namespace updater

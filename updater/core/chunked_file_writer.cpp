@@ -4,51 +4,51 @@ namespace updater {
 
 ChunkedFileWriter::ChunkedFileWriter(const QString& path, qsizetype chunkSize,
                                      std::function<void(qint64)> onChunk)
-    : file_(path)
-    , chunkSize_(chunkSize)
-    , onChunk_(std::move(onChunk)) {
-    pending_.reserve(chunkSize_);
+    : m_file(path)
+    , m_chunkSize(chunkSize)
+    , m_onChunk(std::move(onChunk)) {
+    m_pending.reserve(m_chunkSize);
 }
 
 bool ChunkedFileWriter::open() {
-    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 bool ChunkedFileWriter::add(QByteArrayView piece) {
-    if (!pending_.isEmpty()) {
-        const qsizetype missing = std::min(chunkSize_ - pending_.size(), piece.size());
-        pending_.append(piece.first(missing));
+    if (!m_pending.isEmpty()) {
+        const qsizetype missing = std::min(m_chunkSize - m_pending.size(), piece.size());
+        m_pending.append(piece.first(missing));
         piece = piece.sliced(missing);
-        if (pending_.size() < chunkSize_)
+        if (m_pending.size() < m_chunkSize)
             return true;
-        if (!write_chunk(pending_))
+        if (!writeChunk(m_pending))
             return false;
-        pending_.clear();
+        m_pending.clear();
     }
-    while (piece.size() >= chunkSize_) {
-        if (!write_chunk(piece.first(chunkSize_)))
+    while (piece.size() >= m_chunkSize) {
+        if (!writeChunk(piece.first(m_chunkSize)))
             return false;
-        piece = piece.sliced(chunkSize_);
+        piece = piece.sliced(m_chunkSize);
     }
-    pending_.append(piece);
+    m_pending.append(piece);
     return true;
 }
 
 bool ChunkedFileWriter::finish() {
-    if (!pending_.isEmpty() && !write_chunk(pending_))
+    if (!m_pending.isEmpty() && !writeChunk(m_pending))
         return false;
-    pending_.clear();
-    if (!file_.flush())
+    m_pending.clear();
+    if (!m_file.flush())
         return false;
-    file_.close();
-    return file_.error() == QFileDevice::NoError;
+    m_file.close();
+    return m_file.error() == QFileDevice::NoError;
 }
 
-bool ChunkedFileWriter::write_chunk(QByteArrayView chunk) {
-    written_ += chunk.size();
-    if (file_.write(chunk.data(), chunk.size()) != chunk.size())
+bool ChunkedFileWriter::writeChunk(QByteArrayView chunk) {
+    m_written += chunk.size();
+    if (m_file.write(chunk.data(), chunk.size()) != chunk.size())
         return false;
-    onChunk_(written_);
+    m_onChunk(m_written);
     return true;
 }
 

@@ -18,17 +18,17 @@ public:
     bool open(); // creates or truncates the file
     bool add(QByteArrayView piece);
     bool finish(); // writes the short last chunk and closes the file
-    qint64 written() const { return written_; }
-    QString errorString() const { return file_.errorString(); }
+    qint64 written() const { return m_written; }
+    QString errorString() const { return m_file.errorString(); }
 
 private:
-    bool write_chunk(QByteArrayView chunk);
+    bool writeChunk(QByteArrayView chunk);
 
-    QFile file_;
-    qsizetype chunkSize_;
-    std::function<void(qint64)> onChunk_;
-    QByteArray pending_;
-    qint64 written_ = 0;
+    QFile m_file;
+    qsizetype m_chunkSize;
+    std::function<void(qint64)> m_onChunk;
+    QByteArray m_pending;
+    qint64 m_written = 0;
 };
 
 } // namespace updater

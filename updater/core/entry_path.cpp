@@ -5,17 +5,17 @@
 namespace updater {
 namespace {
 
-bool starts_with_drive_letter(const QString& name) {
+bool startsWithDriveLetter(const QString& name) {
     return name.size() >= 2 && name.at(1) == u':' && name.at(0).isLetter() &&
            name.at(0).unicode() < 128;
 }
 
 } // namespace
 
-QString safe_entry_path(const QString& entryName) {
+QString safeEntryPath(const QString& entryName) {
     QString name = entryName;
     name.replace(u'\\', u'/');
-    if (starts_with_drive_letter(name))
+    if (startsWithDriveLetter(name))
         name.remove(0, 2);
 
     QStringList kept;
@@ -27,7 +27,7 @@ QString safe_entry_path(const QString& entryName) {
     return kept.join(u'/');
 }
 
-bool is_folder_entry(const QString& entryName) {
+bool isFolderEntry(const QString& entryName) {
     return entryName.endsWith(u'/') || entryName.endsWith(u'\\');
 }
 

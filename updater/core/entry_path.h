@@ -8,9 +8,9 @@ namespace updater {
 // libzip hands names over as stored, so everything that could leave the extraction folder is
 // dropped here: a drive letter, a leading "/" or "\", and "." and ".." steps. Backslashes count as
 // separators, as archives written on Windows use them. Empty when nothing of the name remains.
-QString safe_entry_path(const QString& entryName);
+QString safeEntryPath(const QString& entryName);
 
 // True for entry names that stand for a folder rather than a file.
-bool is_folder_entry(const QString& entryName);
+bool isFolderEntry(const QString& entryName);
 
 } // namespace updater

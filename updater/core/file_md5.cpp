@@ -5,7 +5,7 @@
 
 namespace updater {
 
-std::optional<QString> file_md5(const QString& path) {
+std::optional<QString> fileMd5(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

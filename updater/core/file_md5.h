@@ -8,6 +8,6 @@ namespace updater {
 
 // MD5 of the file's bytes as 32 lower-case hexadecimal characters; nothing when the file does not
 // exist (or cannot be read).
-std::optional<QString> file_md5(const QString& path);
+std::optional<QString> fileMd5(const QString& path);
 
 } // namespace updater

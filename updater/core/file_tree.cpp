@@ -20,7 +20,7 @@ std::filesystem::path fs_path(const QString& path) {
 
 } // namespace
 
-bool is_protected_name(const QString& fileName) {
+bool isProtectedName(const QString& fileName) {
 #ifdef Q_OS_WIN
     // The file system ignores case there: "Config.ini" would replace "config.ini".
     constexpr Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
@@ -31,7 +31,7 @@ bool is_protected_name(const QString& fileName) {
            fileName.compare(QLatin1String("token.txt"), sensitivity) == 0;
 }
 
-bool for_each_file(const QString& folder, const std::function<bool(const QFileInfo&)>& visit) {
+bool forEachFile(const QString& folder, const std::function<bool(const QFileInfo&)>& visit) {
     const QDir dir(folder);
     const QDir::Filters common = QDir::Hidden | QDir::System | QDir::NoSymLinks;
     for (const QFileInfo& file : dir.entryInfoList(QDir::Files | common, QDir::Name)) {
@@ -40,14 +40,13 @@ bool for_each_file(const QString& folder, const std::function<bool(const QFileIn
     }
     for (const QFileInfo& sub :
          dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | common, QDir::Name)) {
-        if (!for_each_file(sub.filePath(), visit))
+        if (!forEachFile(sub.filePath(), visit))
             return false;
     }
     return true;
 }
 
-bool replace_file(const QString& from, const QString& to, const RetryPolicy& retry,
-                  QString& error) {
+bool replaceFile(const QString& from, const QString& to, const RetryPolicy& retry, QString& error) {
     for (int attempt = 1;; ++attempt) {
         std::error_code code;
         std::filesystem::rename(fs_path(from), fs_path(to), code);

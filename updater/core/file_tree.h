@@ -9,12 +9,12 @@
 namespace updater {
 
 // Files that an update never installs, moves or removes, in whatever folder they lie.
-bool is_protected_name(const QString& fileName);
+bool isProtectedName(const QString& fileName);
 
 // Visits the files under `folder` top-down: a folder's own files (by name) before its sub-folders.
 // Symbolic links are neither visited nor followed. Stops as soon as `visit` returns false and then
 // returns false.
-bool for_each_file(const QString& folder, const std::function<bool(const QFileInfo&)>& visit);
+bool forEachFile(const QString& folder, const std::function<bool(const QFileInfo&)>& visit);
 
 // How long a file that is in use (a program still ending, a virus scanner) is waited for.
 struct RetryPolicy {
@@ -23,6 +23,6 @@ struct RetryPolicy {
 };
 
 // Moves `from` onto `to` in one step, replacing an existing file; retried while it fails.
-bool replace_file(const QString& from, const QString& to, const RetryPolicy& retry, QString& error);
+bool replaceFile(const QString& from, const QString& to, const RetryPolicy& retry, QString& error);
 
 } // namespace updater

@@ -84,7 +84,7 @@ bool InstallJournal::append(char kind, const QString& relativePath, QString& err
     // Percent-encoded: an entry name may hold any character, a line end included.
     const QByteArray line = kind + QByteArray(" ") + QUrl::toPercentEncoding(relativePath) + '\n';
     if (journal.write(line) != line.size() || !journal.flush() ||
-        !platform::sync_file(journal.handle())) {
+        !platform::syncFile(journal.handle())) {
         error = QStringLiteral("Journal nicht schreibbar: %1").arg(journal.errorString());
         return false;
     }

@@ -17,14 +17,14 @@ namespace updater {
 inline constexpr auto kArchiveFile = "master.zip";
 inline constexpr auto kWorkFolder = "update_temp";
 
-// Moves a file onto another in one step; replace_file unless a test needs it to fail.
+// Moves a file onto another in one step; replaceFile unless a test needs it to fail.
 using FileMover =
     std::function<bool(const QString& from, const QString& to, const RetryPolicy&, QString& error)>;
 
 struct InstallerOptions {
     RetryPolicy retry;
     ExtractionLimits limits;
-    FileMover move = replace_file;
+    FileMover move = replaceFile;
 };
 
 // Installs the downloaded release archive into the install folder: new files and files whose MD5
@@ -52,10 +52,10 @@ public:
     // so far is put back and every added file removed, and the leftovers stay for a rerun.
     bool update_files(const QString& tempDir);
 
-    static std::optional<QString> get_md5(const QString& filename) { return file_md5(filename); }
+    static std::optional<QString> get_md5(const QString& filename) { return fileMd5(filename); }
 
     // Why the last call returned false, for the diagnostic output.
-    QString error() const { return error_; }
+    QString error() const { return m_error; }
 
 private:
     struct Step {
@@ -63,16 +63,16 @@ private:
         bool replaces; // an installed file exists
     };
 
-    bool extract_fresh(const QString& workFolder);
+    bool extractFresh(const QString& workFolder);
     std::optional<QList<Step>> plan(const QDir& tempRoot);
     bool check(const Step& step);
     bool apply(const QList<Step>& steps, const QDir& tempRoot);
-    void remove_leftovers(const QString& tempDir);
+    void removeLeftovers(const QString& tempDir);
 
-    QDir installFolder_;
-    InstallerOptions options_;
-    QHash<QString, unsigned> unixModes_; // of the last extraction
-    QString error_;
+    QDir m_installFolder;
+    InstallerOptions m_options;
+    QHash<QString, unsigned> m_unixModes; // of the last extraction
+    QString m_error;
 };
 
 } // namespace updater

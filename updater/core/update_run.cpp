@@ -27,7 +27,7 @@ bool download_and_install_update(platform::HttpClient& client, const UpdateRunCo
     // An installation that a crash cut short is undone before anything else happens.
     if (!installer.recover())
         return fail(context, installer.error());
-    const DownloadOutcome download = download_archive(
+    const DownloadOutcome download = downloadArchive(
         client, context.baseUrl + QLatin1String(kArchiveUrlPath),
         installFolder.filePath(QString::fromLatin1(kArchiveFile)),
         [&](int done) { context.report(text(status::kDownloading), done); }, context.cancelled,

@@ -39,7 +39,7 @@ struct UpdateRunContext {
     StatusReport report;
     std::function<bool()> cancelled = [] { return false; };
     platform::DiagnosticSink diagnostic =
-        platform::print_diagnostic; // where the reason of a failure is written
+        platform::printDiagnostic; // where the reason of a failure is written
 };
 
 // Downloads the release archive into master.zip and installs it, reporting every step: the

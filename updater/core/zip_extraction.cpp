@@ -29,7 +29,7 @@ using EntryStream = std::unique_ptr<zip_file_t, EntryCloser>;
 
 constexpr zip_uint64_t kReadPiece = 4096;
 
-Archive open_archive(const QString& archivePath, QString& error) {
+Archive openArchive(const QString& archivePath, QString& error) {
     int code = 0;
     Archive archive(
         zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -43,7 +43,7 @@ Archive open_archive(const QString& archivePath, QString& error) {
 }
 
 // The permission bits of an entry made on Unix (set-user-ID and the like are not taken over).
-std::optional<unsigned> unix_mode(zip_t* archive, zip_uint64_t index) {
+std::optional<unsigned> unixMode(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
@@ -53,7 +53,7 @@ std::optional<unsigned> unix_mode(zip_t* archive, zip_uint64_t index) {
     return mode != 0 ? std::optional(mode) : std::nullopt;
 }
 
-bool apply_mode(const QString& path, unsigned mode, QString& error) {
+bool applyMode(const QString& path, unsigned mode, QString& error) {
     std::error_code code;
     std::filesystem::permissions(QFile::encodeName(path).toStdString(),
                                  static_cast<std::filesystem::perms>(mode),
@@ -64,12 +64,12 @@ bool apply_mode(const QString& path, unsigned mode, QString& error) {
     return !code;
 }
 
-qint64 default_free_bytes(const QString& folder) {
+qint64 defaultFreeBytes(const QString& folder) {
     return QStorageInfo(folder).bytesAvailable();
 }
 
 // The declared uncompressed size of every file entry, added up; nothing when one is unknown.
-std::optional<qint64> declared_total(zip_t* archive, zip_int64_t count) {
+std::optional<qint64> declaredTotal(zip_t* archive, zip_int64_t count) {
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -84,7 +84,7 @@ std::optional<qint64> declared_total(zip_t* archive, zip_int64_t count) {
     return total;
 }
 
-bool extract_entry(zip_t* archive, zip_uint64_t index, const QString& target, QString& error) {
+bool extractEntry(zip_t* archive, zip_uint64_t index, const QString& target, QString& error) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     EntryStream entry(zip_fopen_index(archive, index, 0));
@@ -134,9 +134,9 @@ bool extract_entry(zip_t* archive, zip_uint64_t index, const QString& target, QS
 
 } // namespace
 
-std::optional<ExtractedFiles> extract_zip(const QString& archivePath, const QString& destination,
-                                          const ExtractionLimits& limits, QString& error) {
-    Archive archive = open_archive(archivePath, error);
+std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QString& destination,
+                                         const ExtractionLimits& limits, QString& error) {
+    Archive archive = openArchive(archivePath, error);
     if (!archive)
         return std::nullopt;
 
@@ -146,13 +146,13 @@ std::optional<ExtractedFiles> extract_zip(const QString& archivePath, const QStr
         return std::nullopt;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    const std::optional<qint64> declared = declared_total(archive.get(), count);
+    const std::optional<qint64> declared = declaredTotal(archive.get(), count);
     if (!declared) {
         error = QString::fromUtf8(zip_strerror(archive.get()));
         return std::nullopt;
     }
     const qint64 free =
-        limits.freeBytes ? limits.freeBytes(destination) : default_free_bytes(destination);
+        limits.freeBytes ? limits.freeBytes(destination) : defaultFreeBytes(destination);
     if (*declared > limits.maxTotal || *declared > free) {
         error =
             QStringLiteral("Das Archiv ist zu groß: %1 Bytes entpackt, %2 Bytes frei, höchstens "
@@ -172,10 +172,10 @@ std::optional<ExtractedFiles> extract_zip(const QString& archivePath, const QStr
             return std::nullopt;
         }
         const QString name = QString::fromUtf8(rawName);
-        const QString path = safe_entry_path(name);
+        const QString path = safeEntryPath(name);
         if (path.isEmpty())
             continue;
-        if (is_folder_entry(name)) {
+        if (isFolderEntry(name)) {
             if (!root.mkpath(path)) {
                 error = QStringLiteral("%1 nicht anlegbar").arg(path);
                 return std::nullopt;
@@ -183,11 +183,11 @@ std::optional<ExtractedFiles> extract_zip(const QString& archivePath, const QStr
             continue;
         }
         const QString target = root.filePath(path);
-        if (!extract_entry(archive.get(), index, target, error))
+        if (!extractEntry(archive.get(), index, target, error))
             return std::nullopt;
         extracted.unixModes.remove(path); // a later entry of the same path replaces the earlier
-        if (const std::optional<unsigned> mode = unix_mode(archive.get(), index)) {
-            if (!apply_mode(target, *mode, error))
+        if (const std::optional<unsigned> mode = unixMode(archive.get(), index)) {
+            if (!applyMode(target, *mode, error))
                 return std::nullopt;
             extracted.unixModes.insert(path, *mode);
         }

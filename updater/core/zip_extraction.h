@@ -25,14 +25,14 @@ struct ExtractedFiles {
 
 // Extracts every entry of the ZIP archive `archivePath` into the folder `destination` (created
 // when missing), creating sub-folders and replacing files of the same path. Entry names are made
-// safe first (see safe_entry_path), so nothing is written outside `destination`. Before anything
+// safe first (see safeEntryPath), so nothing is written outside `destination`. Before anything
 // is written, an archive whose entries together declare more than `limits.maxTotal` bytes, or more
 // than the free space of `destination`'s drive, is refused; while writing, an entry that grows
 // beyond its declared size is stopped there and refused.
 // Returns nothing, with the reason in `error`, when the archive does not open or an entry does not
 // extract whole (a CRC error only shows while reading): `destination` may then hold a part of the
 // archive, so callers extract into a fresh folder.
-std::optional<ExtractedFiles> extract_zip(const QString& archivePath, const QString& destination,
-                                          const ExtractionLimits& limits, QString& error);
+std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QString& destination,
+                                         const ExtractionLimits& limits, QString& error);
 
 } // namespace updater

@@ -9,7 +9,7 @@ AppTestCase {
 
     function test_missing_field_alert_closes_only_on_ok() {
         startApp()
-        Feedback.show_missing_field_alert("Bitte füllen Sie alle Felder aus.")
+        Feedback.showMissingFieldAlert("Bitte füllen Sie alle Felder aus.")
         const alert = shell.feedback.lastDialog
         tryCompare(alert, "opened", true)
         compare(alert.title, "Fehlende Daten")
@@ -63,7 +63,7 @@ AppTestCase {
     function test_snackbar_goes_by_itself() {
         startApp()
         shell.feedback.snackbar.duration = 500
-        Feedback.show_snackbar("Gespeichert.")
+        Feedback.showSnackbar("Gespeichert.")
         waitForSnackbar("Gespeichert.")
         tryCompare(shell.feedback.snackbar, "visible", false, 3000)
         shell.feedback.snackbar.duration = 3000

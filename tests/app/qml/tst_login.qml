@@ -25,8 +25,8 @@ AppTestCase {
         const config = Fixture.readFile("config.ini")
         verify(config.includes("[USER]\r\nremember = False\r\nusername = \r\nfirstname = Erika\r\n"
                                + "lastname = Mustermann\r\ntelephone = 0301234\r\n\r\n"), config)
-        verify(SharedScreenManager.has_screen("statistik_screen"))
-        verify(SharedScreenManager.has_screen("datensatz_screen"))
+        verify(SharedScreenManager.hasScreen("statistik_screen"))
+        verify(SharedScreenManager.hasScreen("datensatz_screen"))
     }
 
     function test_answer_without_user_stores_empty_names() {
@@ -69,7 +69,7 @@ AppTestCase {
         compare(SharedScreenManager.current, "login_screen")
         compare(Fixture.readFile("token.txt"), "old-token")
         compare(Fixture.readFile("config.ini"), configBefore)
-        verify(!SharedScreenManager.has_screen("main_screen"))
+        verify(!SharedScreenManager.hasScreen("main_screen"))
         // The fields stay as they were, ready for another try.
         compare(child("username_entry").text, "erika")
     }
@@ -84,7 +84,7 @@ AppTestCase {
         waitForSnackbar("Das Anmeldetoken konnte nicht gespeichert werden.")
         compare(SharedScreenManager.current, "login_screen")
         compare(Fixture.readFile("config.ini"), configBefore)
-        verify(!SharedScreenManager.has_screen("main_screen"))
+        verify(!SharedScreenManager.hasScreen("main_screen"))
     }
 
     function test_timeout() {

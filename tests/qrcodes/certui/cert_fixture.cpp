@@ -15,7 +15,7 @@
 
 namespace {
 
-void copy_tree(const QString& from, const QString& to) {
+void copyTree(const QString& from, const QString& to) {
     QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString source = files.next();
@@ -33,13 +33,13 @@ CertFixture::CertFixture(QObject* parent)
 
 CertFixture::~CertFixture() {
     releaseLock();
-    platform::set_address_opener({});
+    platform::setAddressOpener({});
 }
 
 void CertFixture::installResources() const {
     const QString source = qEnvironmentVariable("DZ_SOURCE_DIR") + "/res/";
-    copy_tree(source + "templates", "res/templates");
-    copy_tree(source + "fonts", "res/fonts");
+    copyTree(source + "templates", "res/templates");
+    copyTree(source + "fonts", "res/fonts");
 }
 
 void CertFixture::removeTemplate(const QString& fileName) const {
@@ -53,11 +53,11 @@ void CertFixture::writeTemplate(const QString& fileName, const QString& text) co
 }
 
 void CertFixture::setOutputFolder(const QString& folder) const {
-    CertificateDialogs::instance()->set_output_folder(folder.isEmpty() ? output_.path() : folder);
+    CertificateDialogs::instance()->setOutputFolder(folder.isEmpty() ? m_output.path() : folder);
 }
 
 void CertFixture::clearOutputFolder() const {
-    const QDir folder(output_.path());
+    const QDir folder(m_output.path());
     for (const QString& name : folder.entryList(QDir::Files))
         QFile::remove(folder.filePath(name));
 }
@@ -76,7 +76,7 @@ QString CertFixture::fileDigest(const QString& path) const {
 
 QObject* CertFixture::showStatistikScreen() const {
     auto* screen = new StatistikScreen();
-    SharedScreenManager::instance()->add_screen(screen);
+    SharedScreenManager::instance()->addScreen(screen);
     SharedScreenManager::instance()->setCurrent(screen->name());
     return screen;
 }
@@ -105,9 +105,9 @@ QString CertFixture::recordValueOf(PdfOptions* options, const QString& key) cons
 }
 
 void CertFixture::recordDesktop(bool handled) {
-    addresses_.clear();
-    platform::set_address_opener([this, handled](const QString& address) {
-        addresses_ << address;
+    m_addresses.clear();
+    platform::setAddressOpener([this, handled](const QString& address) {
+        m_addresses << address;
         return handled;
     });
 }
@@ -132,17 +132,17 @@ QVariantList CertFixture::openPopups(QQuickItem* anyItem) const {
 
 bool CertFixture::holdLock(const QString& name) {
     releaseLock();
-    lockedFile_ = std::make_unique<QFile>(name);
-    if (!lockedFile_->open(QIODevice::ReadWrite))
+    m_lockedFile = std::make_unique<QFile>(name);
+    if (!m_lockedFile->open(QIODevice::ReadWrite))
         return false;
-    std::optional<platform::FileLock> lock = platform::FileLock::acquire(lockedFile_->handle());
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(m_lockedFile->handle());
     if (!lock)
         return false;
-    lock_ = std::make_unique<platform::FileLock>(std::move(*lock));
+    m_lock = std::make_unique<platform::FileLock>(std::move(*lock));
     return true;
 }
 
 void CertFixture::releaseLock() {
-    lock_.reset();
-    lockedFile_.reset();
+    m_lock.reset();
+    m_lockedFile.reset();
 }

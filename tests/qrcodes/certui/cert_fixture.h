@@ -28,7 +28,7 @@ public:
     explicit CertFixture(QObject* parent = nullptr);
     ~CertFixture() override;
 
-    QString outputFolder() const { return output_.path(); }
+    QString outputFolder() const { return m_output.path(); }
 
     // Copies res/templates and res/fonts of the source tree into the working folder.
     Q_INVOKABLE void installResources() const;
@@ -54,7 +54,7 @@ public:
 
     // The desktop records the addresses it is given and answers `handled`.
     Q_INVOKABLE void recordDesktop(bool handled = true);
-    Q_INVOKABLE QStringList openedAddresses() const { return addresses_; }
+    Q_INVOKABLE QStringList openedAddresses() const { return m_addresses; }
 
     // The popups (dialogs) open in the window of `anyItem`, in stacking order.
     Q_INVOKABLE QVariantList openPopups(QQuickItem* anyItem) const;
@@ -64,8 +64,8 @@ public:
     Q_INVOKABLE void releaseLock();
 
 private:
-    QTemporaryDir output_;
-    QStringList addresses_;
-    std::unique_ptr<QFile> lockedFile_;
-    std::unique_ptr<platform::FileLock> lock_;
+    QTemporaryDir m_output;
+    QStringList m_addresses;
+    std::unique_ptr<QFile> m_lockedFile;
+    std::unique_ptr<platform::FileLock> m_lock;
 };

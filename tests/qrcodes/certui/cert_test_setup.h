@@ -13,5 +13,5 @@ public slots:
     void applicationAvailable();
 
 private:
-    CertFixture* certFixture_ = nullptr;
+    CertFixture* m_certFixture = nullptr;
 };

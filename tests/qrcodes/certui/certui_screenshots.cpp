@@ -33,7 +33,7 @@ void settle() {
     QTest::qWait(600); // slides and fades
 }
 
-QByteArray register_rows(const QByteArray& owner) {
+QByteArray registerRows(const QByteArray& owner) {
     QByteArray rows = "UUID;OwnerUUID;CreatedAt;UseDate;Status\r\n";
     const int usesPerMonth[12] = {4, 7, 12, 9, 15, 3, 0, 6, 11, 8, 2, 5};
     int serial = 0;
@@ -54,7 +54,7 @@ QByteArray register_rows(const QByteArray& owner) {
 }
 
 // Closes the dialogs on the window's overlay (each popup is its visual item's QObject parent).
-void close_popups(QQuickView& view) {
+void closePopups(QQuickView& view) {
     for (QQuickItem* layer : view.contentItem()->childItems()) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
@@ -86,12 +86,12 @@ int main(int argc, char** argv) {
           "[USER]\r\nremember = False\r\nusername = \r\nfirstname = Erika\r\nlastname = "
           "Mustermann\r\ntelephone = \r\n");
     const QByteArray owner = "3f2c8a4e-7b1d-4e6a-9c0f-5d8e2b7a1c94";
-    write("qrcodes.csv", register_rows(owner));
+    write("qrcodes.csv", registerRows(owner));
 
     auto* statistics = new StatistikScreen();
     auto* detail = new DatensatzScreen();
-    SharedScreenManager::instance()->add_screen(statistics);
-    SharedScreenManager::instance()->add_screen(detail);
+    SharedScreenManager::instance()->addScreen(statistics);
+    SharedScreenManager::instance()->addScreen(detail);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -121,12 +121,12 @@ int main(int argc, char** argv) {
     detail->generate_pdf(); // nothing ticked
     settle();
     view.grabWindow().save(output.filePath("pdf_no_selection.png"));
-    close_popups(view);
+    closePopups(view);
     settle();
     PdfOptions* options = nullptr;
     QObject::connect(CertificateDialogs::instance(), &CertificateDialogs::optionsDialogRequested,
                      [&options](PdfOptions* opened) { options = opened; });
-    detail->qr_rv()->set_selected(0, true);
+    detail->qr_rv()->setSelected(0, true);
     detail->generate_pdf();
     settle();
     view.grabWindow().save(output.filePath("pdf_options.png"));
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     options->print_pdf();
     settle();
     view.grabWindow().save(output.filePath("pdf_failure.png"));
-    close_popups(view);
+    closePopups(view);
     settle();
 
     // With the installation's templates: the save-as dialog.

@@ -7,11 +7,11 @@
 
 void CertTestSetup::applicationAvailable() {
     QuickTestSetup::applicationAvailable();
-    certFixture_ = new CertFixture(this);
-    certFixture_->installResources();
-    certFixture_->setOutputFolder();
-    qrcodes::register_certificate_fonts();
-    qmlRegisterSingletonInstance("DashboardCertTest", 1, 0, "CertTest", certFixture_);
+    m_certFixture = new CertFixture(this);
+    m_certFixture->installResources();
+    m_certFixture->setOutputFolder();
+    qrcodes::registerCertificateFonts();
+    qmlRegisterSingletonInstance("DashboardCertTest", 1, 0, "CertTest", m_certFixture);
 }
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_certui, CertTestSetup)

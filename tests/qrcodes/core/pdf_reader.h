@@ -70,8 +70,8 @@ private:
 
 // The words of one line that starts at (x, bottom): the word whose box starts at x on that lower
 // edge, followed by the words right after it on the same edge, joined by blanks.
-inline QString line_starting_at(const QList<PdfWord>& words, qreal x, qreal bottom,
-                                qreal tolerance = 0.3) {
+inline QString lineStartingAt(const QList<PdfWord>& words, qreal x, qreal bottom,
+                              qreal tolerance = 0.3) {
     QList<PdfWord> line;
     for (const PdfWord& w : words) {
         if (std::abs(w.bottom - bottom) <= tolerance && w.left >= x - tolerance)

@@ -7,7 +7,7 @@
 #include <zbar.h>
 
 // Decodes every QR symbol zbar finds in `image` (any format; converted to 8-bit grey).
-inline QStringList decode_qr_symbols(const QImage& image) {
+inline QStringList decodeQrSymbols(const QImage& image) {
     using namespace zbar; // zbar.h puts its C API in this namespace when compiled as C++
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     const int width = grey.width();

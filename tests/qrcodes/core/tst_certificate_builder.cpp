@@ -22,7 +22,7 @@ const QStringList kUuids{"0b7c6f0e-4a0f-4f4e-9d59-1c2b3a4d5e6f",
                          "9e1d2c3b-5a6f-4e7d-8c9b-0a1b2c3d4e5f",
                          "11111111-2222-4333-8444-555555555555"};
 
-QHash<QString, QString> sample_record() {
+QHash<QString, QString> sampleRecord() {
     return {{"UUID", "d2a1c0de-0000-4000-8000-000000000001"},
             {"Anrede", "Frau"},
             {"Vorname", "Jördis"},
@@ -33,26 +33,26 @@ QHash<QString, QString> sample_record() {
             {"Postleitzahl", "50667"}};
 }
 
-QString source_path(const QString& relative) {
+QString sourcePath(const QString& relative) {
     return QDir(qEnvironmentVariable("DZ_SOURCE_DIR")).filePath(relative);
 }
 
-CertificateRequest sample_request(CertificateLayout layout) {
+CertificateRequest sampleRequest(CertificateLayout layout) {
     CertificateRequest request;
-    request.record = sample_record();
+    request.record = sampleRecord();
     request.issuerFirstname = "Erika";
     request.issuerLastname = "Mustermann";
     request.today = QDate(2031, 3, 5);
     request.layout = layout;
-    request.templatePath = source_path(layout == CertificateLayout::WithoutLetterhead
-                                           ? "res/templates/pdf_ohne_kopfbogen.pdf"
-                                           : "res/templates/pdf_mit_kopfbogen.pdf");
+    request.templatePath = sourcePath(layout == CertificateLayout::WithoutLetterhead
+                                          ? "res/templates/pdf_ohne_kopfbogen.pdf"
+                                          : "res/templates/pdf_mit_kopfbogen.pdf");
     request.qrUuids = kUuids;
     return request;
 }
 
 // A template of `pages` pages of `size`, page n saying "Vorlagenseite n".
-QString write_template(const QString& path, QPageSize size, int pages) {
+QString writeTemplate(const QString& path, QPageSize size, int pages) {
     QPdfWriter writer(path);
     writer.setPageLayout(
         QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
@@ -68,7 +68,7 @@ QString write_template(const QString& path, QPageSize size, int pages) {
 
 // Lower edge of the QR code's dark modules' bounding box, and its left edge, in PDF points,
 // found in the page rendered at `dpi` inside the area where the image may land.
-QRectF dark_box(const QImage& page, double dpi, QRectF searchPdf, qreal pageHeight) {
+QRectF darkBox(const QImage& page, double dpi, QRectF searchPdf, qreal pageHeight) {
     const qreal scale = dpi / 72.0;
     int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
     const int x0 = int(searchPdf.left() * scale), x1 = int(searchPdf.right() * scale);
@@ -98,9 +98,9 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
-        QCOMPARE(qrcodes::register_certificate_fonts(source_path("res")).size(), 4);
+        QCOMPARE(qrcodes::registerCertificateFonts(sourcePath("res")).size(), 4);
         // poppler's word boxes reach down to the font's descent below the baseline.
-        const QRawFont regular(source_path("res/fonts/Expletus_Sans/ExpletusSans-Regular.ttf"), 10);
+        const QRawFont regular(sourcePath("res/fonts/Expletus_Sans/ExpletusSans-Regular.ttf"), 10);
         QVERIFY(regular.isValid());
         descent = regular.descent();
     }
@@ -121,7 +121,7 @@ private slots:
         const QString folder = tmp.filePath(QString::number(layout));
         QVERIFY(QDir().mkpath(folder));
         const auto files =
-            qrcodes::build_certificate(sample_request(CertificateLayout(layout)), folder);
+            qrcodes::buildCertificate(sampleRequest(CertificateLayout(layout)), folder);
 
         QCOMPARE(files.pdfPath, QDir(folder).absoluteFilePath("bescheinigung.pdf"));
         QCOMPARE(files.qrImagePaths.size(), 3);
@@ -136,9 +136,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(pdf.pageSize(i), QSizeF(612, 792));
             const QList<PdfWord> words = pdf.words(i);
-            const auto at = [&](qreal x, qreal y) {
-                return line_starting_at(words, x, y - descent);
-            };
+            const auto at = [&](qreal x, qreal y) { return lineStartingAt(words, x, y - descent); };
             QCOMPARE(at(80, ys[0]), "Frau");
             QCOMPARE(at(80, ys[1]), "Jördis Müller-Lüdenscheidt");
             QCOMPARE(at(80, ys[2]), "Große Straße 12a");
@@ -150,11 +148,11 @@ private slots:
 
             const double dpi = 144;
             const QImage page = pdf.render(i, dpi);
-            QCOMPARE(decode_qr_symbols(page), QStringList{kUuids[i]});
+            QCOMPARE(decodeQrSymbols(page), QStringList{kUuids[i]});
             // The image spans the code's modules plus the quiet zone of 4 on each side.
-            const int modules = qrcodes::make_qr_image(kUuids[i], qrcodes::QrLevel::M).width() / 10;
+            const int modules = qrcodes::makeQrImage(kUuids[i], qrcodes::QrLevel::M).width() / 10;
             const qreal module = 100.0 / modules, quiet = 4 * module;
-            const QRectF box = dark_box(page, dpi, QRectF(390, 310, 120, 110), 792);
+            const QRectF box = darkBox(page, dpi, QRectF(390, 310, 120, 110), 792);
             QVERIFY2(std::abs(box.left() - (400 + quiet)) < 0.75,
                      qPrintable(QString::number(box.left())));
             QVERIFY2(std::abs(box.top() - (ys[7] + quiet)) < 0.75,
@@ -165,7 +163,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             const QString png = QDir(folder).absoluteFilePath(QString("qr_%1.png").arg(i));
             QCOMPARE(files.qrImagePaths.at(i), png);
-            QCOMPARE(decode_qr_symbols(QImage(png)), QStringList{kUuids[i]});
+            QCOMPARE(decodeQrSymbols(QImage(png)), QStringList{kUuids[i]});
         }
     }
 
@@ -187,12 +185,12 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, last);
         QFETCH(QString, issuer);
-        CertificateRequest request = sample_request(CertificateLayout::WithLetterhead);
+        CertificateRequest request = sampleRequest(CertificateLayout::WithLetterhead);
         request.issuerFirstname = first;
         request.issuerLastname = last;
         request.record["Hausnummer"] = "";
         request.today = QDate(987, 12, 31);
-        const auto texts = qrcodes::certificate_overlay_texts(request);
+        const auto texts = qrcodes::certificateOverlayTexts(request);
         QCOMPARE(texts.issuer, issuer);
         QCOMPARE(texts.street, "Große Straße ");
         QCOMPARE(texts.date, "31.12.0987");
@@ -204,10 +202,10 @@ private slots:
     void multiPageA4TemplateGivesItsFirstPageOnly() {
         const QString folder = tmp.filePath("a4");
         QVERIFY(QDir().mkpath(folder));
-        CertificateRequest request = sample_request(CertificateLayout::WithoutLetterhead);
-        request.templatePath = write_template(tmp.filePath("a4.pdf"), QPageSize(QPageSize::A4), 2);
+        CertificateRequest request = sampleRequest(CertificateLayout::WithoutLetterhead);
+        request.templatePath = writeTemplate(tmp.filePath("a4.pdf"), QPageSize(QPageSize::A4), 2);
         request.qrUuids = kUuids.mid(0, 2);
-        const PdfReader pdf(qrcodes::build_certificate(request, folder).pdfPath);
+        const PdfReader pdf(qrcodes::buildCertificate(request, folder).pdfPath);
         QCOMPARE(pdf.pageCount(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(pdf.pageSize(i).toSize(), QSize(595, 842));
@@ -220,22 +218,22 @@ private slots:
             }();
             QVERIFY(texts.contains("Vorlagenseite1"));
             QVERIFY(!texts.contains("Vorlagenseite2"));
-            QCOMPARE(line_starting_at(words, 80, 688 - descent), "Frau");
-            QCOMPARE(line_starting_at(words, 350, 433 - descent), kUuids[i]);
+            QCOMPARE(lineStartingAt(words, 80, 688 - descent), "Frau");
+            QCOMPARE(lineStartingAt(words, 350, 433 - descent), kUuids[i]);
         }
     }
 
     void rebuildReplacesTheCertificate() {
         const QString folder = tmp.filePath("rebuild");
         QVERIFY(QDir().mkpath(folder));
-        qrcodes::build_certificate(sample_request(CertificateLayout::WithoutLetterhead), folder);
-        CertificateRequest request = sample_request(CertificateLayout::WithLetterhead);
+        qrcodes::buildCertificate(sampleRequest(CertificateLayout::WithoutLetterhead), folder);
+        CertificateRequest request = sampleRequest(CertificateLayout::WithLetterhead);
         request.qrUuids = {kUuids[1]};
-        const auto files = qrcodes::build_certificate(request, folder);
+        const auto files = qrcodes::buildCertificate(request, folder);
         const PdfReader pdf(files.pdfPath);
         QCOMPARE(pdf.pageCount(), 1);
-        QCOMPARE(line_starting_at(pdf.words(0), 80, 685 - descent), "Frau");
-        QCOMPARE(decode_qr_symbols(QImage(QDir(folder).filePath("qr_0.png"))),
+        QCOMPARE(lineStartingAt(pdf.words(0), 80, 685 - descent), "Frau");
+        QCOMPARE(decodeQrSymbols(QImage(QDir(folder).filePath("qr_0.png"))),
                  QStringList{kUuids[1]});
         // Images of the longer, earlier certificate stay; nothing else is left behind.
         QCOMPARE(QDir(folder).entryList(QDir::Files),
@@ -268,7 +266,7 @@ private slots:
         const QString folder = tmp.filePath("fail-" + QString(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
         const QString oldCertificate = QDir(folder).filePath("bescheinigung.pdf");
-        CertificateRequest request = sample_request(CertificateLayout::WithoutLetterhead);
+        CertificateRequest request = sampleRequest(CertificateLayout::WithoutLetterhead);
         QString outputFolder = folder;
         if (failure == "template missing") {
             request.templatePath = tmp.filePath("nowhere.pdf");
@@ -302,7 +300,7 @@ private slots:
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
         try {
-            qrcodes::build_certificate(request, outputFolder);
+            qrcodes::buildCertificate(request, outputFolder);
             QFAIL("no error");
         } catch (const CertificateError& e) {
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));

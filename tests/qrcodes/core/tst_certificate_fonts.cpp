@@ -8,7 +8,7 @@
 
 namespace {
 
-QString source_res() {
+QString sourceRes() {
     return QDir(qEnvironmentVariable("DZ_SOURCE_DIR")).filePath("res");
 }
 
@@ -26,7 +26,7 @@ private slots:
         QVERIFY(res.isValid());
         const QString folder = res.filePath("fonts/Expletus_Sans");
         QVERIFY(QDir().mkpath(folder));
-        const QDir source(QDir(source_res()).filePath("fonts/Expletus_Sans"));
+        const QDir source(QDir(sourceRes()).filePath("fonts/Expletus_Sans"));
         QVERIFY(QFile::copy(source.filePath("ExpletusSans-Regular.ttf"),
                             folder + "/ExpletusSans-Regular.ttf"));
         QVERIFY(QFile::copy(source.filePath("ExpletusSans-BoldItalic.ttf"),
@@ -37,9 +37,9 @@ private slots:
         damaged.close();
         // ExpletusSans-Italic.ttf is missing.
 
-        QCOMPARE(qrcodes::register_certificate_fonts(res.path()),
+        QCOMPARE(qrcodes::registerCertificateFonts(res.path()),
                  (QStringList{"Expletus_Sans", "Expletus_SansBI"}));
-        QCOMPARE(qrcodes::register_certificate_fonts(res.filePath("nowhere")), QStringList{});
+        QCOMPARE(qrcodes::registerCertificateFonts(res.filePath("nowhere")), QStringList{});
     }
 
     void eachNameResolvesToItsFace_data() {
@@ -57,8 +57,8 @@ private slots:
     void eachNameResolvesToItsFace() {
         QFETCH(QString, name);
         QFETCH(QString, style);
-        QCOMPARE(qrcodes::register_certificate_fonts(source_res()).size(), 4);
-        const QFont font = qrcodes::certificate_font(name, 10);
+        QCOMPARE(qrcodes::registerCertificateFonts(sourceRes()).size(), 4);
+        const QFont font = qrcodes::certificateFont(name, 10);
         QCOMPARE(font.pointSizeF(), 10.0);
         const QRawFont resolved = QRawFont::fromFont(font);
         QCOMPARE(resolved.familyName(), "Expletus Sans");

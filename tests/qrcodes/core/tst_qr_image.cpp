@@ -27,15 +27,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, level);
         QFETCH(int, modules);
-        const QImage image = qrcodes::make_qr_image(text, QrLevel(level));
+        const QImage image = qrcodes::makeQrImage(text, QrLevel(level));
         QVERIFY(!image.isNull());
         const int side = (modules + 2 * qrcodes::kQrQuietZoneModules) * qrcodes::kQrModulePixels;
         QCOMPARE(image.size(), QSize(side, side));
-        QCOMPARE(decode_qr_symbols(image), QStringList{text});
+        QCOMPARE(decodeQrSymbols(image), QStringList{text});
     }
 
     void quietZoneIsWhiteAndFinderIsBlack() {
-        const QImage image = qrcodes::make_qr_image("x", QrLevel::M);
+        const QImage image = qrcodes::makeQrImage("x", QrLevel::M);
         const int quiet = qrcodes::kQrQuietZoneModules * qrcodes::kQrModulePixels;
         for (int i = 0; i < quiet; ++i) {
             QCOMPARE(qGray(image.pixel(i, i)), 255);
@@ -48,27 +48,25 @@ private slots:
 
     void levelsDifferForTheSameText() {
         const QString uuid = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
-        QVERIFY(qrcodes::make_qr_image(uuid, QrLevel::L) !=
-                qrcodes::make_qr_image(uuid, QrLevel::M));
+        QVERIFY(qrcodes::makeQrImage(uuid, QrLevel::L) != qrcodes::makeQrImage(uuid, QrLevel::M));
     }
 
     void pngRoundTrips() {
         const QString uuid = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
-        const QByteArray png = qrcodes::make_qr_png(uuid, QrLevel::M);
+        const QByteArray png = qrcodes::makeQrPng(uuid, QrLevel::M);
         QVERIFY(png.startsWith("\x89PNG"));
         QImage decoded;
         QVERIFY(decoded.loadFromData(png, "PNG"));
-        QCOMPARE(
-            decoded.convertToFormat(QImage::Format_Grayscale8),
-            qrcodes::make_qr_image(uuid, QrLevel::M).convertToFormat(QImage::Format_Grayscale8));
-        QCOMPARE(decode_qr_symbols(decoded), QStringList{uuid});
+        QCOMPARE(decoded.convertToFormat(QImage::Format_Grayscale8),
+                 qrcodes::makeQrImage(uuid, QrLevel::M).convertToFormat(QImage::Format_Grayscale8));
+        QCOMPARE(decodeQrSymbols(decoded), QStringList{uuid});
     }
 
     void unencodableTextGivesNothing() {
-        QVERIFY(qrcodes::make_qr_image("", QrLevel::L).isNull());
-        QVERIFY(qrcodes::make_qr_png("", QrLevel::L).isEmpty());
+        QVERIFY(qrcodes::makeQrImage("", QrLevel::L).isNull());
+        QVERIFY(qrcodes::makeQrPng("", QrLevel::L).isEmpty());
         // Beyond version 40 at level M.
-        QVERIFY(qrcodes::make_qr_image(QString(3000, 'a'), QrLevel::M).isNull());
+        QVERIFY(qrcodes::makeQrImage(QString(3000, 'a'), QrLevel::M).isNull());
     }
 };
 

@@ -7,8 +7,8 @@
 
 using qrcodes::QrRegister;
 using qrcodes::StatusAnswer;
-using storage_test::readBytes;
-using storage_test::writeBytes;
+using storageTest::readBytes;
+using storageTest::writeBytes;
 
 namespace {
 

@@ -20,21 +20,21 @@ class TestQrRest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void creation_request_is_exact();
-    void creation_body_escapes_to_ascii_data();
-    void creation_body_escapes_to_ascii();
-    void creation_needs_status_200();
-    void created_at_absent_data();
-    void created_at_absent();
-    void trailing_slash_in_api_address_is_kept();
-    void status_query_is_exact();
-    void status_answers_data();
-    void status_answers();
-    void unreachable_service_is_a_request_error();
-    void exceeded_bound_is_a_request_error();
-    void token_with_line_break_sends_nothing();
-    void sweep_waits_once_for_an_unreachable_service();
-    void sweep_asks_on_after_an_error_status();
+    void creationRequestIsExact();
+    void creationBodyEscapesToAscii_data();
+    void creationBodyEscapesToAscii();
+    void creationNeedsStatus200();
+    void createdAtAbsent_data();
+    void createdAtAbsent();
+    void trailingSlashInApiAddressIsKept();
+    void statusQueryIsExact();
+    void statusAnswers_data();
+    void statusAnswers();
+    void unreachableServiceIsARequestError();
+    void exceededBoundIsARequestError();
+    void tokenWithLineBreakSendsNothing();
+    void sweepWaitsOnceForAnUnreachableService();
+    void sweepAsksOnAfterAnErrorStatus();
 
 private:
     std::unique_ptr<fake::FakeService> m_service;
@@ -54,9 +54,9 @@ void TestQrRest::cleanup() {
     m_service.reset();
 }
 
-void TestQrRest::creation_request_is_exact() {
+void TestQrRest::creationRequestIsExact() {
     const qrcodes::CreationResult result =
-        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+        qrcodes::createQrCodeRequest(*m_client, m_service->url(), {}, kToken, kUuid);
     QVERIFY(result.accepted());
     const QList<fake::RecordedRequest> seen = m_service->requests();
     QCOMPARE(seen.size(), 1);
@@ -70,7 +70,7 @@ void TestQrRest::creation_request_is_exact() {
     QCOMPARE(m_service->code(kUuid)->status, QString("gültig"));
 }
 
-void TestQrRest::creation_body_escapes_to_ascii_data() {
+void TestQrRest::creationBodyEscapesToAscii_data() {
     QTest::addColumn<QString>("uuid");
     QTest::addColumn<QByteArray>("escaped");
     QTest::newRow("quote and backslash") << "a\"b\\c" << QByteArray("a\\\"b\\\\c");
@@ -80,20 +80,20 @@ void TestQrRest::creation_body_escapes_to_ascii_data() {
                                 << QByteArray("\\ud83d\\ude00");
 }
 
-void TestQrRest::creation_body_escapes_to_ascii() {
+void TestQrRest::creationBodyEscapesToAscii() {
     QFETCH(QString, uuid);
     QFETCH(QByteArray, escaped);
-    QCOMPARE(qrcodes::creation_body(uuid),
+    QCOMPARE(qrcodes::creationBody(uuid),
              "{\"data\": {\"QRCode\": \"" + escaped + "\", \"Status\": \"g\\u00fcltig\"}}");
 }
 
-void TestQrRest::creation_needs_status_200() {
+void TestQrRest::creationNeedsStatus200() {
     const QByteArray complete =
         "{\"data\":{\"attributes\":{\"createdAt\":\"2024-01-02T03:04:05.678Z\"}}}";
     m_service->overrideEndpoint(fake::Endpoint::CreateQr,
                                 fake::Override::withStatus(201, complete));
     const qrcodes::CreationResult refused =
-        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+        qrcodes::createQrCodeRequest(*m_client, m_service->url(), {}, kToken, kUuid);
     QVERIFY(!refused.error);
     QVERIFY(!refused.accepted());
     QCOMPARE(refused.status, 201);
@@ -103,18 +103,18 @@ void TestQrRest::creation_needs_status_200() {
     m_service->overrideEndpoint(fake::Endpoint::CreateQr,
                                 fake::Override::withStatus(200, complete));
     const qrcodes::CreationResult accepted =
-        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+        qrcodes::createQrCodeRequest(*m_client, m_service->url(), {}, kToken, kUuid);
     QVERIFY(accepted.accepted());
     QCOMPARE(accepted.createdAt, QString("2024-01-02T03:04:05.678Z"));
 
     m_service->clearOverrides();
     const qrcodes::CreationResult wrongToken =
-        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, "other", kUuid);
+        qrcodes::createQrCodeRequest(*m_client, m_service->url(), {}, "other", kUuid);
     QCOMPARE(wrongToken.status, 401);
     QVERIFY(wrongToken.body.contains("UnauthorizedError"));
 }
 
-void TestQrRest::created_at_absent_data() {
+void TestQrRest::createdAtAbsent_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("json");
     QTest::newRow("empty object") << QByteArray("{}") << true;
@@ -135,31 +135,31 @@ void TestQrRest::created_at_absent_data() {
     QTest::newRow("empty body") << QByteArray() << false;
 }
 
-void TestQrRest::created_at_absent() {
+void TestQrRest::createdAtAbsent() {
     QFETCH(QByteArray, body);
     QFETCH(bool, json);
     m_service->overrideEndpoint(fake::Endpoint::CreateQr, fake::Override::withStatus(200, body));
     const qrcodes::CreationResult result =
-        qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, kToken, kUuid);
+        qrcodes::createQrCodeRequest(*m_client, m_service->url(), {}, kToken, kUuid);
     QVERIFY(result.accepted());
     QVERIFY(!result.createdAt);
     QCOMPARE(result.bodyIsJson, json);
     QCOMPARE(result.body, body);
 }
 
-void TestQrRest::trailing_slash_in_api_address_is_kept() {
-    qrcodes::create_qr_code_request(*m_client, m_service->url() + "/", {}, kToken, kUuid);
-    qrcodes::query_status(*m_client, m_service->url() + "/", {}, kToken, kUuid);
+void TestQrRest::trailingSlashInApiAddressIsKept() {
+    qrcodes::createQrCodeRequest(*m_client, m_service->url() + "/", {}, kToken, kUuid);
+    qrcodes::queryStatus(*m_client, m_service->url() + "/", {}, kToken, kUuid);
     const QList<fake::RecordedRequest> seen = m_service->requests();
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[0].path, QByteArray("//api/qr-codes"));
     QCOMPARE(seen[1].path, "//api/qr-codes/find-by-qrcode/" + kUuid.toLatin1());
 }
 
-void TestQrRest::status_query_is_exact() {
+void TestQrRest::statusQueryIsExact() {
     m_service->setCode(kUuid, {"gültig", "2024-01-01T00:00:00.000Z", "2024-01-01T00:00:00.000Z"});
     const qrcodes::StatusQueryResult result =
-        qrcodes::query_status(*m_client, m_service->url(), {}, kToken, kUuid);
+        qrcodes::queryStatus(*m_client, m_service->url(), {}, kToken, kUuid);
     QVERIFY(result.answer);
     QCOMPARE(result.answer->status, QString("gültig"));
     const QList<fake::RecordedRequest> seen = m_service->requests();
@@ -171,7 +171,7 @@ void TestQrRest::status_query_is_exact() {
     QVERIFY(!seen[0].header("Content-Type"));
 }
 
-void TestQrRest::status_answers_data() {
+void TestQrRest::statusAnswers_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("outcome"); // "answer:<Status>|<updatedAt>", "request", "outer"
@@ -202,13 +202,13 @@ void TestQrRest::status_answers_data() {
         << 302 << attributes("\"Status\": \"gültig\"") << "answer:gültig|";
 }
 
-void TestQrRest::status_answers() {
+void TestQrRest::statusAnswers() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, outcome);
     m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::withStatus(status, body));
     const qrcodes::StatusQueryResult result =
-        qrcodes::query_status(*m_client, m_service->url(), {}, kToken, kUuid);
+        qrcodes::queryStatus(*m_client, m_service->url(), {}, kToken, kUuid);
     QCOMPARE(int(bool(result.answer)) + int(bool(result.requestError)) +
                  int(bool(result.outerFailure)),
              1);
@@ -223,7 +223,7 @@ void TestQrRest::status_answers() {
     }
 }
 
-void TestQrRest::unreachable_service_is_a_request_error() {
+void TestQrRest::unreachableServiceIsARequestError() {
     int port = 0;
     {
         fake::FakeService closed;
@@ -231,27 +231,27 @@ void TestQrRest::unreachable_service_is_a_request_error() {
     }
     const QString url = QString("http://127.0.0.1:%1").arg(port);
     const qrcodes::StatusQueryResult query =
-        qrcodes::query_status(*m_client, url, {}, kToken, kUuid);
+        qrcodes::queryStatus(*m_client, url, {}, kToken, kUuid);
     QVERIFY(query.requestError);
     const qrcodes::CreationResult creation =
-        qrcodes::create_qr_code_request(*m_client, url, {}, kToken, kUuid);
+        qrcodes::createQrCodeRequest(*m_client, url, {}, kToken, kUuid);
     QVERIFY(creation.error);
     QCOMPARE(creation.error->kind, platform::HttpErrorKind::Connection);
     QVERIFY(!creation.accepted());
 }
 
-void TestQrRest::exceeded_bound_is_a_request_error() {
+void TestQrRest::exceededBoundIsARequestError() {
     m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::delayed(5s));
     const qrcodes::StatusQueryResult result =
-        qrcodes::query_status(*m_client, m_service->url(), {}, kToken, kUuid, 200ms);
+        qrcodes::queryStatus(*m_client, m_service->url(), {}, kToken, kUuid, 200ms);
     QVERIFY(result.requestError);
     QVERIFY(result.requestError->startsWith("Zeitüberschreitung"));
 }
 
-void TestQrRest::token_with_line_break_sends_nothing() {
+void TestQrRest::tokenWithLineBreakSendsNothing() {
     const QString token = "tok\r\nX-Injected: 1";
-    QVERIFY(qrcodes::query_status(*m_client, m_service->url(), {}, token, kUuid).requestError);
-    QVERIFY(qrcodes::create_qr_code_request(*m_client, m_service->url(), {}, token, kUuid).error);
+    QVERIFY(qrcodes::queryStatus(*m_client, m_service->url(), {}, token, kUuid).requestError);
+    QVERIFY(qrcodes::createQrCodeRequest(*m_client, m_service->url(), {}, token, kUuid).error);
     QCOMPARE(m_service->requests().size(), 0);
 }
 
@@ -267,13 +267,13 @@ QList<qrcodes::RegisterRow> registerRows(const QStringList& codes) {
 
 } // namespace
 
-void TestQrRest::sweep_waits_once_for_an_unreachable_service() {
+void TestQrRest::sweepWaitsOnceForAnUnreachableService() {
     // Every answer would come after the request's bound: the service is as good as unreachable.
     m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::delayed(1500ms));
     QList<QPair<QString, QString>> errors;
     QElapsedTimer timer;
     timer.start();
-    const qrcodes::StatusSweep sweep = qrcodes::query_every_status(
+    const qrcodes::StatusSweep sweep = qrcodes::queryEveryStatus(
         m_service->url(), {}, kToken, registerRows({"a", "b", "c"}),
         [&](const QString& code, const QString& error) {
             errors.append({code, error});
@@ -290,11 +290,11 @@ void TestQrRest::sweep_waits_once_for_an_unreachable_service() {
     QVERIFY(sweep.answers.isEmpty());
 }
 
-void TestQrRest::sweep_asks_on_after_an_error_status() {
+void TestQrRest::sweepAsksOnAfterAnErrorStatus() {
     // An answer, even a refusal, shows the service is there: the next row is asked.
     m_service->setCode("b", {"Verwendet", "2026-01-01T00:00:00.000Z", "2026-02-02T00:00:00.000Z"});
     QStringList failed;
-    const qrcodes::StatusSweep sweep = qrcodes::query_every_status(
+    const qrcodes::StatusSweep sweep = qrcodes::queryEveryStatus(
         m_service->url(), {}, kToken, registerRows({"a", "b"}),
         [&](const QString& code, const QString&) { failed.append(code); });
     QCOMPARE(failed, QStringList({"a"}));

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-using qrcodes::parse_rest_timestamp;
+using qrcodes::parseRestTimestamp;
 
 class TestStatistics : public QObject {
     Q_OBJECT
@@ -47,7 +47,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDate, date);
         QFETCH(QTime, time);
-        const auto parsed = parse_rest_timestamp(text);
+        const auto parsed = parseRestTimestamp(text);
         QCOMPARE(parsed.has_value(), date.isValid());
         if (parsed) {
             QCOMPARE(parsed->date, date);
@@ -72,7 +72,7 @@ private slots:
         };
         const QMap<int, int> counts = qrcodes::analyze_data(rows);
         QCOMPARE(counts, (QMap<int, int>{{1, 1}, {3, 2}, {7, 1}, {12, 1}}));
-        QCOMPARE(qrcodes::total_count(counts), 5);
+        QCOMPARE(qrcodes::totalCount(counts), 5);
     }
 
     void tableHasTwelveMonthsAndTheTotal_data() {
@@ -95,7 +95,7 @@ private slots:
         QFETCH(int, maerz);
         QFETCH(int, dezember);
         QFETCH(int, total);
-        const auto table = qrcodes::month_table(qrcodes::analyze_data(rows));
+        const auto table = qrcodes::monthTable(qrcodes::analyze_data(rows));
         QCOMPARE(table.size(), 13);
         const QStringList names{"Januar",   "Februar",  "März",     "April",     "Mai",
                                 "Juni",     "Juli",     "August",   "September", "Oktober",

@@ -10,7 +10,7 @@
 
 namespace {
 
-void write_file(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -43,18 +43,18 @@ private slots:
     void emptyOrHeaderOnlyRegisterGivesNoRows() {
         QFETCH(QByteArray, content);
         const QString path = tmp.filePath("short.csv");
-        write_file(path, content);
+        writeFile(path, content);
         QCOMPARE(qrcodes::load_qr_data(path), QList<csv::Row>{});
     }
 
     // The configured register is read afresh; the Part's example gives 2 x März, 1 x Dezember.
     void configuredRegisterFeedsTheTable() {
         const QString path = tmp.filePath("qrcodes.csv");
-        write_file(path, "UUID;Besitzer;Erstellt;UseDate;Status\r\n"
-                         "a;o;2024-01-01T00:00:00.000Z;2024-03-05T10:00:00.000Z;verwendet\r\n"
-                         "b;o;2024-01-01T00:00:00.000Z;2025-03-31T23:59:59.5Z;Verwendet\r\n"
-                         "\"c;x\";o;c;2024-12-01T00:00:00.123456Z;verwendet\r\n"
-                         "d;o;c;kein Aktualisierungsdatum;g\xc3\xbcltig\r\n");
+        writeFile(path, "UUID;Besitzer;Erstellt;UseDate;Status\r\n"
+                        "a;o;2024-01-01T00:00:00.000Z;2024-03-05T10:00:00.000Z;verwendet\r\n"
+                        "b;o;2024-01-01T00:00:00.000Z;2025-03-31T23:59:59.5Z;Verwendet\r\n"
+                        "\"c;x\";o;c;2024-12-01T00:00:00.123456Z;verwendet\r\n"
+                        "d;o;c;kein Aktualisierungsdatum;g\xc3\xbcltig\r\n");
         IniFile ini = config::defaults();
         ini.setValue("DATABASE", "path_qrcodes", path);
         ini.write(config::kFileName);
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[2][0], "c;x");
         QCOMPARE(rows[3][4], "gültig");
-        const auto table = qrcodes::month_table(qrcodes::analyze_data(rows));
+        const auto table = qrcodes::monthTable(qrcodes::analyze_data(rows));
         QCOMPARE(table.size(), 13);
         QCOMPARE(table[2], (QPair<QString, int>{"März", 2}));
         QCOMPARE(table[11], (QPair<QString, int>{"Dezember", 1}));
@@ -71,7 +71,7 @@ private slots:
     }
 
     void configurationWithoutTheRegisterPathThrows() {
-        write_file(config::kFileName, "[API]\r\nurl = https://x\r\n");
+        writeFile(config::kFileName, "[API]\r\nurl = https://x\r\n");
         QVERIFY_THROWS_EXCEPTION(ConfigError, qrcodes::load_qr_data());
     }
 };

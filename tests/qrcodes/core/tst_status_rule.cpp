@@ -45,7 +45,7 @@ private slots:
         QFETCH(QString, answerStatus);
         QFETCH(QString, updatedAt);
         QFETCH(bool, changed);
-        QCOMPARE(qrcodes::apply_status_rule(useDate, status, StatusAnswer{answerStatus, updatedAt}),
+        QCOMPARE(qrcodes::applyStatusRule(useDate, status, StatusAnswer{answerStatus, updatedAt}),
                  changed);
         QTEST(useDate, "expectedUseDate");
         QTEST(status, "expectedStatus");

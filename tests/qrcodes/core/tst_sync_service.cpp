@@ -46,18 +46,18 @@ class TestSyncService : public QObject {
 private slots:
     void init();
     void cleanup();
-    void round_over_valid_used_and_unknown_codes();
-    void used_row_keeps_status_and_follows_new_use_date();
-    void answer_without_data_ends_round_with_file_unchanged();
-    void code_appended_during_round_survives();
-    void register_path_is_read_afresh_but_api_address_is_not();
-    void missing_register_is_never_created();
-    void header_only_register_stays_byte_for_byte();
-    void without_token_the_thread_ends_at_once();
-    void empty_token_ends_the_thread_without_file_line();
-    void flag_is_down_during_the_pause_and_stop_is_immediate();
-    void end_line_names_the_pause();
-    void start_update_thread_runs_once();
+    void roundOverValidUsedAndUnknownCodes();
+    void usedRowKeepsStatusAndFollowsNewUseDate();
+    void answerWithoutDataEndsRoundWithFileUnchanged();
+    void codeAppendedDuringRoundSurvives();
+    void registerPathIsReadAfreshButApiAddressIsNot();
+    void missingRegisterIsNeverCreated();
+    void headerOnlyRegisterStaysByteForByte();
+    void withoutTokenTheThreadEndsAtOnce();
+    void emptyTokenEndsTheThreadWithoutFileLine();
+    void flagIsDownDuringThePauseAndStopIsImmediate();
+    void endLineNamesThePause();
+    void startUpdateThreadRunsOnce();
 
 private:
     void writeConfig(const QString& url, const QString& registerPath);
@@ -98,7 +98,7 @@ void TestSyncService::writeConfig(const QString& url, const QString& registerPat
                   .toUtf8());
 }
 
-void TestSyncService::round_over_valid_used_and_unknown_codes() {
+void TestSyncService::roundOverValidUsedAndUnknownCodes() {
     m_service->setCode(kA, {"gültig", kIssued, "2024-02-01T09:00:00.000Z"});
     m_service->setCode(kB, {"Verwendet", kIssued, "2024-03-05T10:11:12.123Z"});
     writeFile("qrcodes.csv", kHeader + row(kA) + row(kB) + row(kC));
@@ -122,7 +122,7 @@ void TestSyncService::round_over_valid_used_and_unknown_codes() {
     QCOMPARE(paths, QStringList({kA, kB, kC}));
 }
 
-void TestSyncService::used_row_keeps_status_and_follows_new_use_date() {
+void TestSyncService::usedRowKeepsStatusAndFollowsNewUseDate() {
     m_service->setCode(kA, {"gültig", kIssued, "2024-05-01T00:00:00.000Z"});
     m_service->setCode(kB, {"verwendet", kIssued, "2024-06-01T00:00:00.000Z"});
     writeFile("qrcodes.csv", kHeader + row(kA, "2024-04-01T00:00:00.000Z", "verwendet") +
@@ -134,7 +134,7 @@ void TestSyncService::used_row_keeps_status_and_follows_new_use_date() {
                                           row(kB, "2024-06-01T00:00:00.000Z", "verwendet"));
 }
 
-void TestSyncService::answer_without_data_ends_round_with_file_unchanged() {
+void TestSyncService::answerWithoutDataEndsRoundWithFileUnchanged() {
     m_service->setCode(kA, {"Verwendet", kIssued, "2024-03-05T10:11:12.123Z"});
     m_service->setCode(kC, {"Verwendet", kIssued, "2024-03-05T10:11:12.123Z"});
     m_service->overridePath(("/api/qr-codes/find-by-qrcode/" + kB).toUtf8(),
@@ -157,7 +157,7 @@ void TestSyncService::answer_without_data_ends_round_with_file_unchanged() {
     QCOMPARE(m_service->requests().size(), 4); // the third code is never asked
 }
 
-void TestSyncService::code_appended_during_round_survives() {
+void TestSyncService::codeAppendedDuringRoundSurvives() {
     m_service->setCode(kA, {"Verwendet", kIssued, "2024-03-05T10:11:12.123Z"});
     m_service->setCode(kB, {"gültig", kIssued, kIssued});
     writeFile("qrcodes.csv", kHeader + row(kA) + row(kB));
@@ -177,7 +177,7 @@ void TestSyncService::code_appended_during_round_survives() {
              kHeader + row(kA, "2024-03-05T10:11:12.123Z", "Verwendet") + row(kB) + row(kC));
 }
 
-void TestSyncService::register_path_is_read_afresh_but_api_address_is_not() {
+void TestSyncService::registerPathIsReadAfreshButApiAddressIsNot() {
     QDir().mkdir("sub");
     m_service->setCode(kA, {"Verwendet", kIssued, "2024-01-10T00:00:00.000Z"});
     m_service->setCode(kB, {"Verwendet", kIssued, "2024-01-20T00:00:00.000Z"});
@@ -203,7 +203,7 @@ void TestSyncService::register_path_is_read_afresh_but_api_address_is_not() {
     QCOMPARE(runner.lines().filter("Fehler").size(), 0);
 }
 
-void TestSyncService::missing_register_is_never_created() {
+void TestSyncService::missingRegisterIsNeverCreated() {
     writeConfig(m_service->url(), "nowhere/qrcodes.csv");
     LoopRunner runner(1ms, {}, 2);
     QVERIFY(runner.waitFinished());
@@ -217,7 +217,7 @@ void TestSyncService::missing_register_is_never_created() {
     QVERIFY(m_service->requests().isEmpty());
 }
 
-void TestSyncService::header_only_register_stays_byte_for_byte() {
+void TestSyncService::headerOnlyRegisterStaysByteForByte() {
     const QByteArray headerOnly = "UUID;OwnerUUID;CreatedAt;UseDate;Status\n\n";
     writeFile("qrcodes.csv", headerOnly);
     LoopRunner runner(1ms, {}, 1);
@@ -228,7 +228,7 @@ void TestSyncService::header_only_register_stays_byte_for_byte() {
     QCOMPARE(runner.lines().size(), 2);
 }
 
-void TestSyncService::without_token_the_thread_ends_at_once() {
+void TestSyncService::withoutTokenTheThreadEndsAtOnce() {
     QFile::remove("token.txt");
     writeFile("qrcodes.csv", kHeader + row(kA));
     LoopRunner runner(1ms);
@@ -241,7 +241,7 @@ void TestSyncService::without_token_the_thread_ends_at_once() {
     QVERIFY(m_service->requests().isEmpty());
 }
 
-void TestSyncService::empty_token_ends_the_thread_without_file_line() {
+void TestSyncService::emptyTokenEndsTheThreadWithoutFileLine() {
     writeFile("token.txt", " \r\n\t");
     LoopRunner runner(1ms);
     QVERIFY(runner.waitFinished());
@@ -250,7 +250,7 @@ void TestSyncService::empty_token_ends_the_thread_without_file_line() {
              QStringList({"Kein Token vorhanden, kann keine API-Anfragen durchführen."}));
 }
 
-void TestSyncService::flag_is_down_during_the_pause_and_stop_is_immediate() {
+void TestSyncService::flagIsDownDuringThePauseAndStopIsImmediate() {
     writeConfig(m_service->url(), "missing.csv"); // every round fails
     LoopRunner runner(1h);
     QVERIFY(runner.waitForRounds(1));
@@ -264,12 +264,12 @@ void TestSyncService::flag_is_down_during_the_pause_and_stop_is_immediate() {
     QCOMPARE(runner.flagAtLines(), QList<bool>({true, true, true}));
 }
 
-void TestSyncService::end_line_names_the_pause() {
-    QCOMPARE(service::end_of_round_line(service::kPause),
+void TestSyncService::endLineNamesThePause() {
+    QCOMPARE(service::endOfRoundLine(service::kPause),
              QString("Aktualisierung abgeschlossen. Nächste Aktualisierung in 120 Minuten."));
 }
 
-void TestSyncService::start_update_thread_runs_once() {
+void TestSyncService::startUpdateThreadRunsOnce() {
     // No config.ini here: the started thread reports that and ends at once.
     QFile::remove("config.ini");
     struct Capture {

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
                              ";2024-09-21T14:18:40.660Z;kein Aktualisierungsdatum;gültig\r\n");
 
     auto* screen = new DatensatzScreen();
-    SharedScreenManager::instance()->add_screen(screen);
+    SharedScreenManager::instance()->addScreen(screen);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
                                               {"Ort", "Mönchengladbach"},
                                               {"Postleitzahl", "41061"}});
     settle();
-    screen->qr_rv()->set_selected(1, true);
+    screen->qr_rv()->setSelected(1, true);
     settle();
     view.grabWindow().save(output.filePath("detail_view_mode.png"));
     screen->edit_data();

@@ -51,7 +51,7 @@ void DetailWorkspace::writeConfig(const QString& apiUrl) const {
     write(QStringLiteral("config.ini"), config.toLocal8Bit());
 }
 
-bool wait_until_idle(int timeoutMs) {
+bool waitUntilIdle(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     // Let a queued start run, then wait until the last result has been applied.
     QCoreApplication::processEvents();

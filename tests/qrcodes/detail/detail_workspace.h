@@ -32,4 +32,4 @@ private:
 };
 
 // Waits until no operation runs behind the busy overlay (the results applied).
-bool wait_until_idle(int timeoutMs = 30000);
+bool waitUntilIdle(int timeoutMs = 30000);

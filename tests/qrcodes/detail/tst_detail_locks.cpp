@@ -55,7 +55,7 @@ private slots:
                                ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n");
         m_screen = std::make_unique<DatensatzScreen>();
         m_screen->update_details(records::FieldList{{"UUID", kOwner}, {"Ort", "Berlin"}});
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
     }
     void cleanup() {
         m_screen.reset();
@@ -69,26 +69,26 @@ private slots:
         HeldLock lock(m_workspace->path(DetailWorkspace::kRegister));
         QVERIFY(lock.held());
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle(60000));
+        QVERIFY(waitUntilIdle(60000));
         // The append and the reload after it both found the register locked.
         QCOMPARE(retries.size(), 2);
         QCOMPARE(m_service->codeCount(), 1);
         QCOMPARE(csv::parse(m_workspace->read(DetailWorkspace::kRegister)).size(), 1);
-        QCOMPARE(m_screen->qr_rv()->pending_rows().size(), 1);
+        QCOMPARE(m_screen->qr_rv()->pendingRows().size(), 1);
 
         lock.release();
         auto* request = retries.last().at(0).value<RetryRequest*>();
         request->retry(); // "Erneut versuchen"
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         request->retry(); // pressed again: the dialog stays open and only reloads
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         const auto rows = csv::parse(m_workspace->read(DetailWorkspace::kRegister));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(1).at(1), kOwner);
         QVERIFY(m_service->code(rows.at(1).at(0)).has_value());
         QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
-        QVERIFY(m_screen->qr_rv()->pending_rows().isEmpty());
+        QVERIFY(m_screen->qr_rv()->pendingRows().isEmpty());
         QCOMPARE(retries.size(), 2);
     }
 
@@ -98,9 +98,9 @@ private slots:
         HeldLock lock(m_workspace->path(DetailWorkspace::kDatabase));
         QVERIFY(lock.held());
         m_screen->edit_data();
-        m_screen->set_edit_text(0, "Hamburg");
+        m_screen->setEditText(0, "Hamburg");
         m_screen->save_details();
-        QVERIFY(wait_until_idle(60000));
+        QVERIFY(waitUntilIdle(60000));
 
         QCOMPARE(retries.size(), 1);
         QVERIFY(m_screen->edit_mode());

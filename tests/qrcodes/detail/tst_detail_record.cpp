@@ -25,7 +25,7 @@ records::FieldList record(const QString& uuid, const QString& ort = QStringLiter
 
 QStringList captions(const DatensatzScreen& screen) {
     QStringList result;
-    for (const QVariant& row : screen.details_rows()) {
+    for (const QVariant& row : screen.detailsRows()) {
         result << row.toMap().value("caption").toString();
     }
     return result;
@@ -33,17 +33,17 @@ QStringList captions(const DatensatzScreen& screen) {
 
 QStringList values(const DatensatzScreen& screen) {
     QStringList result;
-    for (const QVariant& row : screen.details_rows()) {
+    for (const QVariant& row : screen.detailsRows()) {
         result << row.toMap().value("value").toString();
     }
     return result;
 }
 
 // Types `text` into the edit field of the row captioned "<name>:".
-void type_into(DatensatzScreen& screen, const QString& name, const QString& text) {
+void typeInto(DatensatzScreen& screen, const QString& name, const QString& text) {
     const int row = static_cast<int>(captions(screen).indexOf(name + ':'));
     QVERIFY(row >= 0);
-    screen.set_edit_text(row, text);
+    screen.setEditText(row, text);
 }
 
 } // namespace
@@ -70,7 +70,7 @@ private slots:
                                kOther.toUtf8() +
                                ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n");
         m_screen->update_details(record(kOwner));
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QCOMPARE(captions(*m_screen), (QStringList{"Anrede:", "Vorname:", "Nachname:", "Strasse:",
                                                    "Hausnummer:", "Ort:", "Postleitzahl:"}));
@@ -90,28 +90,28 @@ private slots:
                                "11111111-2222-4333-8444-555555555555;" + kOwner.toUtf8() +
                                ";x;kein Aktualisierungsdatum;gültig\r\n");
         m_screen->update_details(record(kOwner));
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
-        m_screen->qr_rv()->set_selected(0, true);
+        m_screen->qr_rv()->setSelected(0, true);
 
         m_screen->update_details(record(kOther));
         QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
-        QVERIFY(m_screen->qr_rv()->selected_uuids().isEmpty());
-        QVERIFY(wait_until_idle());
+        QVERIFY(m_screen->qr_rv()->selectedUuids().isEmpty());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
     }
 
     void emptyMappingKeepsThePreviousOwner() {
         QVERIFY(m_screen->get_selected_owner_uuid().isNull());
         m_screen->update_details(records::FieldList{});
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QVERIFY(m_screen->get_selected_owner_uuid().isNull());
         QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
 
         m_screen->update_details(record(kOwner));
         m_screen->update_details(records::FieldList{});
-        QVERIFY(wait_until_idle());
-        QVERIFY(m_screen->details_rows().isEmpty());
+        QVERIFY(waitUntilIdle());
+        QVERIFY(m_screen->detailsRows().isEmpty());
         QCOMPARE(m_screen->get_selected_owner_uuid(), kOwner);
         QCOMPARE(m_screen->qr_rv()->owner_uuid(), kOwner);
     }
@@ -122,7 +122,7 @@ private slots:
             m_screen.get(), "update_details",
             Q_ARG(QVariantList, (QVariantList{QVariantMap{{"name", "UUID"}, {"value", kOwner}},
                                               QVariantList{"Anrede", "Herr"}}))));
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_screen->get_selected_owner_uuid(), kOwner);
         QCOMPARE(values(*m_screen), QStringList{"Herr"});
     }
@@ -131,11 +131,11 @@ private slots:
         m_screen->update_details(record(kOwner));
         m_screen->edit_data();
         QVERIFY(m_screen->edit_mode());
-        type_into(*m_screen, "Ort", "Hamburg");
+        typeInto(*m_screen, "Ort", "Hamburg");
         m_screen->cancel_edit();
         QVERIFY(!m_screen->edit_mode());
         QCOMPARE(values(*m_screen).at(5), QString("Berlin"));
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
     }
 
     void saveWritesTheSevenFieldsIntoTheMatchingRowOnly() {
@@ -149,9 +149,9 @@ private slots:
         // The screen shows an older state of the record: the save writes what it shows.
         m_screen->update_details(record(kOwner));
         m_screen->edit_data();
-        type_into(*m_screen, "Ort", "Hamburg; \"Altona\"");
+        typeInto(*m_screen, "Ort", "Hamburg; \"Altona\"");
         m_screen->save_details();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QVERIFY(!m_screen->edit_mode());
         QCOMPARE(values(*m_screen).at(5), QString("Hamburg; \"Altona\""));
@@ -167,15 +167,15 @@ private slots:
                            DetailWorkspace::kDatabaseHeader + kOwner.toUtf8() +
                                ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n");
         m_screen->update_details(record(kOwner));
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         m_screen->edit_data();
         // Another workstation appends a record while this one edits.
         const QByteArray appended = kOther.toUtf8() + ";Herr;Neu;Person;Weg;2;Bonn;53111\r\n";
         m_workspace->write(DetailWorkspace::kDatabase,
                            m_workspace->read(DetailWorkspace::kDatabase) + appended);
-        type_into(*m_screen, "Vorname", "Annette");
+        typeInto(*m_screen, "Vorname", "Annette");
         m_screen->save_details();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QCOMPARE(m_workspace->read(DetailWorkspace::kDatabase),
                  DetailWorkspace::kDatabaseHeader + kOwner.toUtf8() +
@@ -189,7 +189,7 @@ private slots:
         m_screen->update_details(record(kOwner));
         m_screen->edit_data();
         m_screen->save_details();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QVERIFY(!m_screen->edit_mode());
         QCOMPARE(m_workspace->read(DetailWorkspace::kDatabase), content);
     }
@@ -198,9 +198,9 @@ private slots:
         QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
         m_screen->update_details(record(kOwner));
         m_screen->edit_data();
-        type_into(*m_screen, "Ort", "Hamburg");
+        typeInto(*m_screen, "Ort", "Hamburg");
         m_screen->save_details();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QVERIFY(m_screen->edit_mode());
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.at(0).at(0).toString(), QString("Fehler"));
@@ -213,15 +213,15 @@ private slots:
         SharedScreenManager* manager = SharedScreenManager::instance();
         manager->reset();
         auto* main = new Screen("main_screen", QUrl());
-        manager->add_screen(main);
-        manager->add_screen(new DatensatzScreen());
+        manager->addScreen(main);
+        manager->addScreen(new DatensatzScreen());
         manager->setCurrent("datensatz_screen");
         QStringList directions;
         connect(manager, &SharedScreenManager::switched, this,
                 [&directions](const QString&, const QString& to, const QString& direction) {
                     directions << to + ':' + direction;
                 });
-        qobject_cast<DatensatzScreen*>(manager->get_screen("datensatz_screen"))->go_back();
+        qobject_cast<DatensatzScreen*>(manager->getScreen("datensatz_screen"))->go_back();
         QCOMPARE(directions, QStringList{"main_screen:right"});
         QCOMPARE(manager->current(), QString("main_screen"));
         QCOMPARE(manager->transition(), QString("left"));

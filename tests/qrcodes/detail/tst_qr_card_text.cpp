@@ -40,29 +40,29 @@ private slots:
     void formatsCell() {
         QFETCH(QString, cell);
         QFETCH(QString, shown);
-        QCOMPARE(qrcodes::format_card_cell(cell), shown);
+        QCOMPARE(qrcodes::formatCardCell(cell), shown);
     }
 
     void labelsLeaveOutTheOwnerAndKeepCellsWhole() {
         const QStringList cells{" 11111111-2222-4333-8444-555555555555 ",
                                 "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee", "2024-03-05T07:08:09.123Z",
                                 "kein Aktualisierungsdatum", "gültig, aber gesperrt"};
-        QCOMPARE(qrcodes::card_labels(cells),
+        QCOMPARE(qrcodes::cardLabels(cells),
                  (QStringList{"11111111-2222-4333-8444-555555555555",
                               "Datum: 2024-03-05 Uhrzeit: 07:08:09", "kein Aktualisierungsdatum",
                               "gültig, aber gesperrt"}));
-        QCOMPARE(qrcodes::card_labels({"", "owner"}), QStringList{""});
+        QCOMPARE(qrcodes::cardLabels({"", "owner"}), QStringList{""});
     }
 
     void uuidOfLabelsIsTheLastUuidLabel() {
-        QCOMPARE(qrcodes::uuid_of_labels({"11111111-2222-4333-8444-555555555555", "Datum: x",
-                                          "kein Aktualisierungsdatum", "gültig"}),
+        QCOMPARE(qrcodes::uuidOfLabels({"11111111-2222-4333-8444-555555555555", "Datum: x",
+                                        "kein Aktualisierungsdatum", "gültig"}),
                  QString("11111111-2222-4333-8444-555555555555"));
-        QCOMPARE(qrcodes::uuid_of_labels({"", "Datum: x", "gültig"}), QString());
-        QCOMPARE(qrcodes::uuid_of_labels({"kein-uuid", "gültig"}), QString());
+        QCOMPARE(qrcodes::uuidOfLabels({"", "Datum: x", "gültig"}), QString());
+        QCOMPARE(qrcodes::uuidOfLabels({"kein-uuid", "gültig"}), QString());
         // The last label that is a UUID wins, as the row is read from its end.
-        QCOMPARE(qrcodes::uuid_of_labels({"11111111-2222-4333-8444-555555555555",
-                                          "{aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee}"}),
+        QCOMPARE(qrcodes::uuidOfLabels({"11111111-2222-4333-8444-555555555555",
+                                        "{aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee}"}),
                  QString("{aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee}"));
     }
 };

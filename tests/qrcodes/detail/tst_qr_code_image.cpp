@@ -49,7 +49,7 @@ private slots:
         // digits tighter), so a random UUID would sometimes fit version 2.
         const QString uuid = QStringLiteral("3f2a9c4e-b7d1-4e8a-9c6f-ab12cd34ef56");
         QrCodeImage item;
-        item.set_text(uuid);
+        item.setText(uuid);
         item.setSize(QSizeF(100, 100));
 
         // Level L, 10 px modules and a quiet zone of 4 modules: a 36-character text needs
@@ -68,7 +68,7 @@ private slots:
 
     void emptyTextDrawsNothing() {
         QrCodeImage item;
-        item.set_text(QString());
+        item.setText(QString());
         QVERIFY(item.image().isNull());
     }
 };

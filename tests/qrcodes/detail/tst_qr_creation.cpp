@@ -15,7 +15,7 @@ namespace {
 const QString kOwner = QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 const QString kToken = QStringLiteral("sitzung-123");
 
-QList<csv::Row> register_rows(const DetailWorkspace& workspace) {
+QList<csv::Row> registerRows(const DetailWorkspace& workspace) {
     return csv::parse(workspace.read(DetailWorkspace::kRegister));
 }
 
@@ -38,7 +38,7 @@ private slots:
                 "kein Aktualisierungsdatum;gültig\r\n");
         m_screen = std::make_unique<DatensatzScreen>();
         m_screen->update_details(records::FieldList{{"UUID", kOwner}, {"Anrede", "Frau"}});
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         m_alerts = std::make_unique<QSignalSpy>(Feedback::instance(), &Feedback::alertRequested);
     }
     void cleanup() {
@@ -50,7 +50,7 @@ private slots:
 
     void successAppendsTheFiveCellsAndListsTheCode() {
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QCOMPARE(m_alerts->size(), 0);
         const auto requests = m_service->requestsTo("/api/qr-codes");
@@ -62,7 +62,7 @@ private slots:
         QVERIFY(!QUuid::fromString(qrUuid).isNull());
         QCOMPARE(qrUuid.size(), 36);
 
-        const auto rows = register_rows(*m_workspace);
+        const auto rows = registerRows(*m_workspace);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(2), (csv::Row{qrUuid, kOwner, m_service->code(qrUuid)->createdAt,
                                        "kein Aktualisierungsdatum", "gültig"}));
@@ -79,8 +79,8 @@ private slots:
         QCOMPARE(labels.mid(1), (QStringList{"kein Aktualisierungsdatum", "gültig"}));
 
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
-        QCOMPARE(register_rows(*m_workspace).size(), 4);
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(registerRows(*m_workspace).size(), 4);
         QCOMPARE(list->rowCount(), 2);
     }
 
@@ -103,7 +103,7 @@ private slots:
         const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
 
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
         QCOMPARE(m_alerts->size(), 1);
@@ -118,7 +118,7 @@ private slots:
         answer.body = "Authorization: Bearer " + kToken.toUtf8() + " " + QByteArray(2500, '-');
         m_service->overrideEndpoint(fake::Endpoint::CreateQr, answer);
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_alerts->size(), 1);
         const QString shown = "Authorization: Bearer *** " + QString(2500, '-');
         QCOMPARE(m_alerts->at(0).at(1).toString(),
@@ -129,7 +129,7 @@ private slots:
         m_workspace->write("token.txt", "  \r\n");
         const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         const auto requests = m_service->requestsTo("/api/qr-codes");
         QCOMPARE(requests.size(), 1);
@@ -150,9 +150,9 @@ private slots:
     void ownerOfTheWrongLengthIsRefusedBeforeSending() {
         QFETCH(QString, owner);
         m_screen->update_details(records::FieldList{{"UUID", owner}});
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_service->requestsTo("/api/qr-codes").size(), 0);
         QCOMPARE(m_alerts->size(), 1);
         QCOMPARE(m_alerts->at(0).at(0).toString(), QString("Fehlende Daten"));
@@ -162,11 +162,11 @@ private slots:
     void anyThirtySixCharactersPassTheOwnerTest() {
         const QString owner(36, QChar(u'ä'));
         m_screen->update_details(records::FieldList{{"UUID", owner}});
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_alerts->size(), 0);
-        QCOMPARE(register_rows(*m_workspace).last().at(1), owner);
+        QCOMPARE(registerRows(*m_workspace).last().at(1), owner);
         QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
     }
 
@@ -185,7 +185,7 @@ private slots:
         m_service->overrideEndpoint(fake::Endpoint::CreateQr, answer);
         const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
         QCOMPARE(m_alerts->size(), 1);
         QVERIFY(m_alerts->at(0).at(1).toString().contains("kein Erstellungsdatum"));
@@ -195,7 +195,7 @@ private slots:
         m_workspace->writeConfig("http://127.0.0.1:1");
         const QByteArray before = m_workspace->read(DetailWorkspace::kRegister);
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
         QCOMPARE(m_alerts->size(), 1);
         QVERIFY(m_alerts->at(0).at(1).toString().startsWith("Fehler beim Senden an die API: "));
@@ -204,8 +204,8 @@ private slots:
     void missingRegisterIsCreatedWithItsHeader() {
         QFile::remove(m_workspace->path(DetailWorkspace::kRegister));
         m_screen->create_qr_code();
-        QVERIFY(wait_until_idle());
-        const auto rows = register_rows(*m_workspace);
+        QVERIFY(waitUntilIdle());
+        const auto rows = registerRows(*m_workspace);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0), (csv::Row{"UUID", "OwnerUUID", "CreatedAt", "UseDate", "Status"}));
         QCOMPARE(m_screen->qr_rv()->rowCount(), 1);

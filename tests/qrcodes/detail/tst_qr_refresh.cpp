@@ -45,7 +45,7 @@ private slots:
         }
         m_screen = std::make_unique<DatensatzScreen>();
         m_screen->update_details(records::FieldList{{"UUID", kOwner}});
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         m_alerts = std::make_unique<QSignalSpy>(Feedback::instance(), &Feedback::alertRequested);
     }
     void cleanup() {
@@ -62,7 +62,7 @@ private slots:
         m_service->setCode(kCode1,
                            {"ungültig", "2024-01-01T00:00:00.000Z", "2024-06-07T08:09:10.5Z"});
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QCOMPARE(m_alerts->size(), 0);
         QCOMPARE(m_service->requestsTo("/api/qr-codes/find-by-qrcode/").size(), 3);
@@ -80,7 +80,7 @@ private slots:
     void serviceDownStacksOneAlertPerCodeAndKeepsRows() {
         m_workspace->writeConfig("http://127.0.0.1:1");
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QCOMPARE(m_alerts->size(), 3);
         const QStringList codes{kCode1, kCode2, kCode3};
@@ -102,7 +102,7 @@ private slots:
         broken.body = R"({"meta": {}})";
         m_service->overridePath(("/api/qr-codes/find-by-qrcode/" + kCode2).toUtf8(), broken);
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
 
         QCOMPARE(m_alerts->size(), 1);
         QVERIFY(m_alerts->at(0).at(1).toString().startsWith(
@@ -116,7 +116,7 @@ private slots:
         m_workspace->write(DetailWorkspace::kRegister,
                            m_register + row(kCode2.left(35) + "9", kOwner));
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_service->requests().size(), 0);
         QCOMPARE(m_alerts->size(), 0);
         QCOMPARE(m_screen->qr_rv()->rowCount(), 3);
@@ -125,7 +125,7 @@ private slots:
     void emptyTokenSendsNothing() {
         m_workspace->write("token.txt", " \n");
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_service->requests().size(), 0);
         QCOMPARE(m_alerts->size(), 0);
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), m_register);
@@ -134,7 +134,7 @@ private slots:
     void missingTokenFileIsAnOuterFailure() {
         QFile::remove(m_workspace->path("token.txt"));
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_service->requests().size(), 0);
         QCOMPARE(m_alerts->size(), 1);
         QVERIFY(m_alerts->at(0).at(1).toString().startsWith(
@@ -144,7 +144,7 @@ private slots:
     void headerOnlyRegisterStaysAsItIs() {
         m_workspace->write(DetailWorkspace::kRegister, DetailWorkspace::kRegisterHeader);
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_service->requests().size(), 0);
         QCOMPARE(m_alerts->size(), 0);
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), DetailWorkspace::kRegisterHeader);
@@ -164,7 +164,7 @@ private slots:
         m_service->setCode(kCode1, {"verwendet", "x", "2024-06-07T08:09:10.5Z"});
         m_service->overrideEndpoint(fake::Endpoint::FindQr, slow);
         m_screen->refresh_qr_status();
-        QVERIFY(wait_until_idle());
+        QVERIFY(waitUntilIdle());
         const QByteArray content = m_workspace->read(DetailWorkspace::kRegister);
         QVERIFY(content.endsWith(appended));
         QVERIFY(content.contains("2024-06-07T08:09:10.5Z;verwendet"));

@@ -77,11 +77,11 @@ RecordsTestCase {
     function test_left_click_selects_one_row() {
         startOverview(people)
         mouseClick(card(1))
-        compare(rv().selected_index, 1)
+        compare(rv().selectedIndex, 1)
         verify(card(1).selected)
         compare(card(1).color, Qt.rgba(0.8, 0.8, 0.8, 1))
         mouseClick(card(3))
-        compare(rv().selected_index, 3)
+        compare(rv().selectedIndex, 3)
         verify(!card(1).selected)
         compare(card(1).color, Qt.rgba(1, 1, 1, 1))
         // The selection stays with its record when a filter moves it to another row.
@@ -94,7 +94,7 @@ RecordsTestCase {
         const menu = child("rowMenu")
         mouseClick(card(2), 20, 20, Qt.RightButton)
         tryCompare(menu, "opened", true)
-        compare(rv().selected_index, -1)
+        compare(rv().selectedIndex, -1)
         mouseClick(child("editMenuEntry"))
         verify(menu.opened) // nothing selected: nothing happens
         menu.close()
@@ -102,7 +102,7 @@ RecordsTestCase {
 
         mouseClick(card(1))
         mouseClick(card(3), 20, 20, Qt.RightButton)
-        compare(rv().selected_index, 1)
+        compare(rv().selectedIndex, 1)
         tryCompare(menu, "opened", true)
         compare(child("editMenuEntry").height, 56)
         mouseClick(child("editMenuEntry"))
@@ -126,6 +126,6 @@ RecordsTestCase {
         compare(details.map(pair => pair.name),
                 ["UUID", "Anrede", "Vorname", "Nachname", "Strasse", "Hausnummer", "Ort", "Postleitzahl"])
         compare(details[2].value, "Erster")
-        compare(rv().selected_index, 2)
+        compare(rv().selectedIndex, 2)
     }
 }

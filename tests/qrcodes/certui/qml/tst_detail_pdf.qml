@@ -47,7 +47,7 @@ AppTestCase {
             + code2 + ";" + owner + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n")
         signIn()
         tryCompare(Busy, "active", false, 15000)
-        const screen = SharedScreenManager.get_screen("datensatz_screen")
+        const screen = SharedScreenManager.getScreen("datensatz_screen")
         screen.update_details([["UUID", owner], ["Anrede", "Frau"], ["Vorname", "Anna"],
                                ["Nachname", "Schmidt"], ["Strasse", "Hauptstr."],
                                ["Hausnummer", "5a"], ["Ort", "Berlin"], ["Postleitzahl", "10115"]])
@@ -93,7 +93,7 @@ AppTestCase {
     // The login builds the statistics screen; it counts the register as it was then.
     function test_login_registers_the_statistics_screen() {
         showRecord()
-        const statistics = SharedScreenManager.get_screen("statistik_screen")
+        const statistics = SharedScreenManager.getScreen("statistik_screen")
         verify(statistics.loaded)
         compare(statistics.gesamt_qrcodes, 1)
     }

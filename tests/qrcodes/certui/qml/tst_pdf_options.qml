@@ -127,7 +127,7 @@ CertTestCase {
         const built = CertTest.fileDigest(pdfPath)
         verify(built !== "")
         // The path the user would pick; the file dialog itself is not driven.
-        dialog.options.save_to("file://" + Fixture.path + "/" + data.chosen)
+        dialog.options.saveTo("file://" + Fixture.path + "/" + data.chosen)
         saveDialog.close()
         tryCompare(Busy, "active", false, 15000)
         compare(alertText(), "")
@@ -188,7 +188,7 @@ CertTestCase {
         choose(dialog, data.item)
         if (data.saveTo) {
             tryCompare(child(dialog, "saveDialog"), "visible", true)
-            dialog.options.save_to(data.saveTo)
+            dialog.options.saveTo(data.saveTo)
             child(dialog, "saveDialog").close()
             tryCompare(Busy, "active", false, 15000)
         }

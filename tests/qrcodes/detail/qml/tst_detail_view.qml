@@ -32,7 +32,7 @@ AppTestCase {
                           + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n"
                           + "11111111-2222-4333-8444-555555555552;bbbbbbbb-bbbb-4ccc-8ddd-eeeeeeeeeeee"
                           + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n")
-        const screen = SharedScreenManager.get_screen("datensatz_screen")
+        const screen = SharedScreenManager.getScreen("datensatz_screen")
         screen.update_details(record())
         SharedScreenManager.current = "datensatz_screen"
         tryCompare(Busy, "active", false, 10000)
@@ -121,7 +121,7 @@ AppTestCase {
     function test_tick_belongs_to_the_code() {
         const view = showRecord()
         const list = find(view, "qr_rv")
-        const screen = SharedScreenManager.get_screen("datensatz_screen")
+        const screen = SharedScreenManager.getScreen("datensatz_screen")
         mouseClick(find(list.itemAtIndex(0), "tickBox"))
         verify(screen.qr_rv.is_selected(0))
         // A code created meanwhile leaves the tick where it was.

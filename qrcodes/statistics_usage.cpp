@@ -1,4 +1,4 @@
-#include "qrcodes/monthly_usage.h"
+#include "qrcodes/statistics_usage.h"
 
 #include "config/config_error.h"
 #include "platform/diagnostic_line.h"
@@ -13,8 +13,8 @@ const QString kIntro = QStringLiteral("Die Statistik konnte nicht berechnet werd
 
 } // namespace
 
-MonthlyUsage read_monthly_usage() {
-    MonthlyUsage usage;
+StatisticsUsage readStatisticsUsage() {
+    StatisticsUsage usage;
     try {
         usage.monthlyCounts = analyze_data(load_qr_data());
     } catch (const StorageError& error) {
@@ -26,7 +26,7 @@ MonthlyUsage read_monthly_usage() {
         usage.problem = kIntro + QString::fromLocal8Bit(error.what());
     }
     if (!usage.problem.isEmpty())
-        platform::print_diagnostic(usage.problem);
+        platform::printDiagnostic(usage.problem);
     return usage;
 }
 

@@ -8,7 +8,7 @@
 
 // The statistics table: twelve rows "Januar" .. "Dezember" with their counts, then "Insgesamt".
 // Until a count is known every row shows 0.
-class MonthUsageModel : public QAbstractListModel {
+class StatisticsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the statistics screen.")
@@ -17,16 +17,16 @@ public:
     enum Role { MonthRole = Qt::UserRole + 1, CountRole, IsTotalRole };
     Q_ENUM(Role)
 
-    explicit MonthUsageModel(QObject* parent = nullptr);
+    explicit StatisticsModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Rows as qrcodes::month_table gives them (13, the total last).
-    void set_rows(const QList<QPair<QString, int>>& rows);
-    const QList<QPair<QString, int>>& rows() const { return rows_; }
+    // Rows as qrcodes::monthTable gives them (13, the total last).
+    void setRows(const QList<QPair<QString, int>>& rows);
+    const QList<QPair<QString, int>>& rows() const { return m_rows; }
 
 private:
-    QList<QPair<QString, int>> rows_;
+    QList<QPair<QString, int>> m_rows;
 };

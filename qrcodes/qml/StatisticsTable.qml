@@ -9,7 +9,7 @@ import Dashboard.QrCodes
 Rectangle {
     id: table
 
-    required property MonthUsageModel model
+    required property StatisticsModel model
 
     readonly property int headerHeight: 56
     readonly property int monthColumnWidth: 220

@@ -1,6 +1,6 @@
 #include "config/config_file.h"
 #include "platform/file_lock.h"
-#include "qrcodes/monthly_usage.h"
+#include "qrcodes/statistics_usage.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +9,13 @@
 
 namespace {
 
-void write_file(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
 
-void write_config(const QString& registerPath) {
+void writeConfig(const QString& registerPath) {
     IniFile ini = config::defaults();
     ini.setValue("DATABASE", "path_qrcodes", registerPath);
     ini.write(config::kFileName);
@@ -26,7 +26,7 @@ const QByteArray kHeader = "UUID;OwnerUUID;CreatedAt;UseDate;Status\r\n";
 } // namespace
 
 // What the statistics screen gets from the register: counts, or zeros and the reason.
-class TestMonthlyUsage : public QObject {
+class TestStatisticsUsage : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir tmp;
@@ -41,21 +41,21 @@ private slots:
 
     void init() {
         QFile::remove(registerPath());
-        write_config(registerPath());
+        writeConfig(registerPath());
     }
 
     void countsUsesPerMonth() {
-        write_file(registerPath(), kHeader + "a;o;c;2024-03-05T10:00:00.000Z;verwendet\r\n"
-                                             "b;o;c;2025-03-31T23:59:59.5Z;verwendet\r\n"
-                                             "c;o;c;2024-12-01T00:00:00.123456Z;verwendet\r\n");
-        const qrcodes::MonthlyUsage usage = qrcodes::read_monthly_usage();
+        writeFile(registerPath(), kHeader + "a;o;c;2024-03-05T10:00:00.000Z;verwendet\r\n"
+                                            "b;o;c;2025-03-31T23:59:59.5Z;verwendet\r\n"
+                                            "c;o;c;2024-12-01T00:00:00.123456Z;verwendet\r\n");
+        const qrcodes::StatisticsUsage usage = qrcodes::readStatisticsUsage();
         QCOMPARE(usage.monthlyCounts, (QMap<int, int>{{3, 2}, {12, 1}}));
         QCOMPARE(usage.problem, QString());
     }
 
     // A missing register is an ordinary state (nothing issued yet): zeros without a complaint.
     void missingRegisterGivesZerosWithoutProblem() {
-        const qrcodes::MonthlyUsage usage = qrcodes::read_monthly_usage();
+        const qrcodes::StatisticsUsage usage = qrcodes::readStatisticsUsage();
         QVERIFY(usage.monthlyCounts.isEmpty());
         QCOMPARE(usage.problem, QString());
         QVERIFY(!QFile::exists(registerPath()));
@@ -74,10 +74,10 @@ private slots:
         QFETCH(QByteArray, registerContent);
         QFETCH(QByteArray, configContent);
         QFETCH(QString, reason);
-        write_file(registerPath(), registerContent);
+        writeFile(registerPath(), registerContent);
         if (!configContent.isEmpty())
-            write_file(config::kFileName, configContent);
-        const qrcodes::MonthlyUsage usage = qrcodes::read_monthly_usage();
+            writeFile(config::kFileName, configContent);
+        const qrcodes::StatisticsUsage usage = qrcodes::readStatisticsUsage();
         QVERIFY(usage.monthlyCounts.isEmpty());
         QVERIFY2(usage.problem.startsWith("Die Statistik konnte nicht berechnet werden. "),
                  qPrintable(usage.problem));
@@ -86,17 +86,17 @@ private slots:
 
     // Another workstation holds the register for longer than the lock wait (10 s).
     void lockedRegisterGivesZerosAndReason() {
-        write_file(registerPath(), kHeader + "a;o;c;2024-03-05T10:00:00.000Z;verwendet\r\n");
+        writeFile(registerPath(), kHeader + "a;o;c;2024-03-05T10:00:00.000Z;verwendet\r\n");
         QFile held(registerPath());
         QVERIFY(held.open(QIODevice::ReadWrite));
         std::optional<platform::FileLock> lock = platform::FileLock::acquire(held.handle());
         QVERIFY(lock);
-        const qrcodes::MonthlyUsage usage = qrcodes::read_monthly_usage();
+        const qrcodes::StatisticsUsage usage = qrcodes::readStatisticsUsage();
         QVERIFY(usage.monthlyCounts.isEmpty());
         QVERIFY2(usage.problem.contains("wird gerade von einem anderen Benutzer verwendet"),
                  qPrintable(usage.problem));
     }
 };
 
-QTEST_GUILESS_MAIN(TestMonthlyUsage)
-#include "tst_monthly_usage.moc"
+QTEST_GUILESS_MAIN(TestStatisticsUsage)
+#include "tst_statistics_usage.moc"
