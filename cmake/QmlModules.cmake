@@ -3,13 +3,17 @@
 # module is built into ${PROJECT_BINARY_DIR}/qml so that the QML tooling of one module finds the
 # types of the modules it imports.
 #
-#   dz_add_qml_module(<target> URI <Dotted.Uri> [LIBS <targets...>] [RESOURCES <files...>])
+#   dz_add_qml_module(<target> URI <Dotted.Uri> [LIBS <targets...>] [RESOURCES <files...>]
+#                     [DEPENDENCIES <module URIs...>])
+#
+# DEPENDENCIES name the QML modules whose types the module's C++ types derive from (QtQuick is
+# always one), so that qmllint and the QML compiler resolve those base types.
 #
 # A file qml/Foo.qml is served as qrc:/<Uri as path>/Foo.qml; RESOURCES keep their path relative to
 # the folder unless the caller sets QT_RESOURCE_ALIAS on them. A QML file must not share its name
 # with a C++ type of the same module (name the view of a C++ `FooScreen` `FooScreenView.qml`).
 function(dz_add_qml_module target)
-  cmake_parse_arguments(ARG "" "URI" "LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "LIBS;RESOURCES;DEPENDENCIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # a folder's main.cpp is its program's entry
   file(GLOB qml_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -24,6 +28,7 @@ function(dz_add_qml_module target)
   qt_add_qml_module(${target}
     URI ${ARG_URI}
     VERSION 1.0
+    DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
     QML_FILES ${qml_files}
     RESOURCES ${ARG_RESOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qml6-module-qttest
+  # qmllint: the type description of QAbstractListModel, the base of our list models
+  qml6-module-qtqml-models
   libqt6svg6
   # libraries
   libcurl4-openssl-dev libqrencode-dev libqpdf-dev libzip-dev libcpp-httplib-dev libssl-dev

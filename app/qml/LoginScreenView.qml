@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -86,7 +88,8 @@ FocusScope {
                 width: 200
                 height: 200
                 source: AppResources.file("res/img/logo.png")
-                sourceSize: Qt.size(400, 400)
+                sourceSize.width: 400
+                sourceSize.height: 400
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 Accessible.role: Accessible.Graphic

@@ -19,7 +19,7 @@ Item {
     Connections {
         target: CertificateDialogs
         function onOptionsDialogRequested(options) {
-            optionsComponent.createObject(host, { options: options }).open()
+            (optionsComponent.createObject(host, { options: options }) as PdfOptionsDialog).open()
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -86,7 +88,7 @@ Rectangle {
     }
 
     function openAddDialog() {
-        addDialog.createObject(view, { rv: view.rv }).open()
+        (addDialog.createObject(view, { rv: view.rv }) as AddEntryDialog).open()
     }
 
     Component {
@@ -106,7 +108,7 @@ Rectangle {
     Connections {
         target: view.rv
         function onEditRequested(index) {
-            editDialog.createObject(view, { rv: view.rv, recordIndex: index }).open()
+            (editDialog.createObject(view, { rv: view.rv, recordIndex: index }) as EditEntryDialog).open()
         }
     }
 }

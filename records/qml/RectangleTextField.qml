@@ -28,20 +28,17 @@ TextField {
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? field.Material.accentColor : "#9e9e9e"
 
-        Rectangle {
+        Label {
             visible: field.text.length > 0
             x: field.leftPadding - 4
             y: -height / 2
-            width: floatingHint.implicitWidth + 8
-            height: floatingHint.implicitHeight
-            color: "white"
-
-            Label {
-                id: floatingHint
-                anchors.centerIn: parent
-                text: field.hint
-                font.pixelSize: 11
-                color: field.activeFocus ? field.Material.accentColor : field.Material.hintTextColor
+            leftPadding: 4
+            rightPadding: 4
+            text: field.hint
+            font.pixelSize: 11
+            color: field.activeFocus ? field.Material.accentColor : field.Material.hintTextColor
+            background: Rectangle {
+                color: "white"
             }
         }
     }

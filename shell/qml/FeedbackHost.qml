@@ -9,7 +9,7 @@ Item {
 
     property alias snackbar: snackbar
     // The dialog opened last (tests reach the dialogs through it).
-    property QtObject lastDialog
+    property Dialog lastDialog
 
     Snackbar {
         id: snackbar
@@ -39,11 +39,11 @@ Item {
             snackbar.show(text)
         }
         function onAlertRequested(title, text) {
-            host.lastDialog = alertComponent.createObject(host, { title: title, message: text })
+            host.lastDialog = alertComponent.createObject(host, { title: title, message: text }) as MissingFieldAlert
             host.lastDialog.open()
         }
         function onRetryDialogRequested(request) {
-            host.lastDialog = retryComponent.createObject(host, { request: request })
+            host.lastDialog = retryComponent.createObject(host, { request: request }) as RetryDialog
             host.lastDialog.open()
         }
     }
