@@ -8,7 +8,10 @@ using storage::LockedFile;
 
 namespace {
 
-csv::Table tableFromBytes(const QByteArray& bytes, const QString& path) {
+csv::Table tableFromBytes(const QByteArray& bytes, const QString& path,
+                          SharedCsvFile::EmptyFile emptyFile) {
+    if (bytes.isEmpty() && emptyFile == SharedCsvFile::EmptyFile::HasNoRows)
+        return {};
     QList<csv::Row> rows;
     try {
         rows = csv::parse(bytes);
@@ -25,30 +28,30 @@ csv::Table tableFromBytes(const QByteArray& bytes, const QString& path) {
 
 } // namespace
 
-SharedCsvFile::SharedCsvFile(QString path, csv::Row headerForNewFile,
+SharedCsvFile::SharedCsvFile(QString path, csv::Row headerForNewFile, EmptyFile emptyFile,
                              std::chrono::milliseconds lockTimeout)
     : m_path(std::move(path))
     , m_headerForNewFile(std::move(headerForNewFile))
+    , m_emptyFile(emptyFile)
     , m_lockTimeout(lockTimeout) {}
 
 csv::Table SharedCsvFile::read() const {
     LockedFile locked(m_path, LockedFile::Mode::Read, m_lockTimeout);
-    return tableFromBytes(locked.readAll(), m_path);
+    return tableFromBytes(locked.readAll(), m_path, m_emptyFile);
 }
 
 void SharedCsvFile::append(const csv::Row& row) const {
     LockedFile locked(m_path, LockedFile::Mode::Append, m_lockTimeout);
     QFile& file = locked.file();
-    const qint64 size = file.size();
+    const QByteArray before = locked.readAll();
+    const qint64 size = before.size();
     QByteArray out;
     if (size == 0) {
         // A new file gets its header row, or every reader would take this row for the header.
         out = csv::serializeRow(m_headerForNewFile);
     } else {
-        char last = 0;
-        if (!file.seek(size - 1) || !file.getChar(&last))
-            throw StorageError(StorageError::Kind::Io, m_path, file.errorString());
-        if (last != '\n' && last != '\r')
+        tableFromBytes(before, m_path, EmptyFile::LacksHeader); // what a read checks
+        if (!before.endsWith('\n') && !before.endsWith('\r'))
             out = "\r\n"; // otherwise the row would continue the unterminated last line
     }
     out += csv::serializeRow(row);
@@ -63,8 +66,8 @@ void SharedCsvFile::append(const csv::Row& row) const {
 bool SharedCsvFile::rewrite(const std::function<bool(csv::Table&)>& change) const {
     LockedFile locked(m_path, LockedFile::Mode::Write, m_lockTimeout);
     const QByteArray oldBytes = locked.readAll();
-    csv::Table table = tableFromBytes(oldBytes, m_path);
-    if (!change(table))
+    csv::Table table = tableFromBytes(oldBytes, m_path, m_emptyFile);
+    if (!change(table) || (table.header.isEmpty() && table.rows.isEmpty()))
         return false;
     const QByteArray newBytes = csv::serialize(table);
     if (newBytes == oldBytes)

@@ -11,27 +11,37 @@
 // closing. Throws StorageError; after any error the file holds what it held before.
 class SharedCsvFile {
 public:
+    // What a file of 0 bytes holds: the record database expects its header row, while a QR code
+    // register without any row is an empty register.
+    enum class EmptyFile { LacksHeader, HasNoRows };
+
     SharedCsvFile(QString path, csv::Row headerForNewFile,
+                  EmptyFile emptyFile = EmptyFile::LacksHeader,
                   std::chrono::milliseconds lockTimeout = std::chrono::seconds(10));
 
     const QString& path() const { return m_path; }
 
-    // Header row and data rows. Missing, LockFailed, NotUtf8, NoHeader, Io.
+    // Header row and data rows. Missing, LockFailed, NotUtf8, NoHeader, Io. A 0-byte file is
+    // NoHeader or, with EmptyFile::HasNoRows, a table without header and rows.
     csv::Table read() const;
 
-    // Adds one row at the end. A missing or empty file is created with the header row first;
-    // a last line without a line end is ended before the row is added.
+    // Adds one row at the end. A missing or empty file is created with the header row first.
+    // Any other file must pass what read() checks (NotUtf8, NoHeader), or nothing is written:
+    // a row added to a file the program refuses to read would be lost with it. A last line
+    // without a line end is ended before the row is added.
     void append(const csv::Row& row) const;
 
     // Read-modify-write under one lock: `change` gets what the file holds NOW (so rows other
     // workstations added meanwhile are kept) and returns false to write nothing. The new content
     // is serialised in memory and replaces the old in place, guarded by a rollback journal.
-    // Exceptions thrown by `change` pass through with nothing written. Never creates the file.
+    // Exceptions thrown by `change` pass through with nothing written. Never creates the file,
+    // and never writes into a 0-byte file that `change` left without header and rows.
     // Returns whether the file was written.
     bool rewrite(const std::function<bool(csv::Table&)>& change) const;
 
 private:
     QString m_path;
     csv::Row m_headerForNewFile;
+    EmptyFile m_emptyFile;
     std::chrono::milliseconds m_lockTimeout;
 };

@@ -20,7 +20,7 @@ qsizetype requireColumn(const csv::Row& header, const QString& name, const QStri
 } // namespace
 
 QrRegister::QrRegister(QString path)
-    : m_file(std::move(path), kRegisterHeader) {}
+    : m_file(std::move(path), kRegisterHeader, SharedCsvFile::EmptyFile::HasNoRows) {}
 
 csv::Table QrRegister::read() const {
     return m_file.read();

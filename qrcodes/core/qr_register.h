@@ -17,7 +17,8 @@ extern const QStringList kRegisterHeader;
 using RegisterRow = QHash<QString, QString>;
 
 // The QR code register: every call is one locked access to the file at `path` (taken afresh by
-// the caller from the configuration). Throws StorageError.
+// the caller from the configuration). Throws StorageError. A register of 0 bytes is a register
+// without any row: it reads as no rows and is never rewritten.
 class QrRegister {
 public:
     explicit QrRegister(QString path);

@@ -102,8 +102,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Kind>("kind");
         QTest::newRow("not utf-8") << QByteArray("UUID;Ort\r\nu1;K\xF6ln\r\n") << Kind::NotUtf8;
+        QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1A\n\0\0\xFF\xFE", 12)
+                                 << Kind::NotUtf8;
         QTest::newRow("empty") << QByteArray() << Kind::NoHeader;
         QTest::newRow("blank first line") << QByteArray("\r\nu1;x\r\n") << Kind::NoHeader;
+        QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << Kind::NoHeader;
     }
     void badFilesGiveClearErrorsAndStayUntouched() {
         QFETCH(QByteArray, bytes);
@@ -111,8 +114,30 @@ private slots:
         writeBytes(m_path, bytes);
         QCOMPARE(errorKindOf([&] { file().read(); }), kind);
         QCOMPARE(errorKindOf([&] { file().rewrite([](csv::Table&) { return true; }); }), kind);
+        // An append checks what a read checks: a row added to a file nobody can read is lost.
+        // A 0-byte file is the one exception: it gets its header row first.
+        if (!bytes.isEmpty())
+            QCOMPARE(errorKindOf([&] { file().append({"u2", "y"}); }), kind);
         QCOMPARE(readBytes(m_path), bytes);
         QVERIFY(!storage::journal::exists(m_path));
+    }
+
+    // For a file whose 0 bytes mean "no rows" (the QR code register).
+    void emptyFileWithoutRowsReadsEmptyAndIsNeverRewritten() {
+        const SharedCsvFile withoutRows(m_path, kHeader, SharedCsvFile::EmptyFile::HasNoRows);
+        writeBytes(m_path, {});
+        const csv::Table table = withoutRows.read();
+        QVERIFY(table.header.isEmpty());
+        QVERIFY(table.rows.isEmpty());
+        QVERIFY(!withoutRows.rewrite([](csv::Table&) { return true; }));
+        QCOMPARE(readBytes(m_path), QByteArray());
+        QVERIFY(!storage::journal::exists(m_path));
+        // Only a truly empty file: a blank line or a lone byte-order mark still lacks the header.
+        writeBytes(m_path, "\xEF\xBB\xBF");
+        QCOMPARE(errorKindOf([&] { withoutRows.read(); }), Kind::NoHeader);
+        writeBytes(m_path, {});
+        withoutRows.append({"u1", "x"});
+        QCOMPARE(readBytes(m_path), QByteArray("UUID;Name\r\nu1;x\r\n"));
     }
 
     void missingFileIsReportedAndNeverCreatedByReadOrRewrite() {

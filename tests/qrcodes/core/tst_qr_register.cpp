@@ -80,11 +80,36 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("header only") << QByteArray("UUID;A;B;UseDate;Status\n");
         QTest::newRow("header and blank lines") << QByteArray("UUID;A;B;UseDate;Status\r\n\r\n\n");
+        QTest::newRow("0 bytes") << QByteArray("");
     }
     void registerWithoutDataRowsStaysByteForByte() {
         QFETCH(QByteArray, bytes);
         writeBytes(m_path, bytes);
-        QVERIFY(!QrRegister(m_path).applyStatusAnswers({{"q1", {"verwendet", kUsedAt}}}));
+        const QrRegister qrRegister(m_path);
+        QVERIFY(qrRegister.readMappings().isEmpty());
+        QVERIFY(!qrRegister.applyStatusAnswers({{"q1", {"verwendet", kUsedAt}}}));
+        QCOMPARE(readBytes(m_path), bytes);
+    }
+
+    // The creation's append: a register the program cannot read gets nothing.
+    void appendToAnUnreadableRegisterWritesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<StorageError::Kind>("kind");
+        QTest::newRow("Latin-1") << QByteArray(kHeader + "q1;o1;c;u;g\xFCltig\r\n")
+                                 << StorageError::Kind::NotUtf8;
+        QTest::newRow("blank first line")
+            << QByteArray("\r\n" + kHeader) << StorageError::Kind::NoHeader;
+    }
+    void appendToAnUnreadableRegisterWritesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(StorageError::Kind, kind);
+        writeBytes(m_path, bytes);
+        try {
+            QrRegister(m_path).append({"q2", "o1", "c", "kein Aktualisierungsdatum", "gültig"});
+            QFAIL("no error");
+        } catch (const StorageError& error) {
+            QCOMPARE(error.kind(), kind);
+        }
         QCOMPARE(readBytes(m_path), bytes);
     }
 

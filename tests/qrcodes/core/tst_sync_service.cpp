@@ -52,6 +52,7 @@ private slots:
     void codeAppendedDuringRoundSurvives();
     void registerPathIsReadAfreshButApiAddressIsNot();
     void missingRegisterIsNeverCreated();
+    void headerOnlyRegisterStaysByteForByte_data();
     void headerOnlyRegisterStaysByteForByte();
     void withoutTokenTheThreadEndsAtOnce();
     void emptyTokenEndsTheThreadWithoutFileLine();
@@ -217,15 +218,21 @@ void TestSyncService::missingRegisterIsNeverCreated() {
     QVERIFY(m_service->requests().isEmpty());
 }
 
+void TestSyncService::headerOnlyRegisterStaysByteForByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("header only") << QByteArray("UUID;OwnerUUID;CreatedAt;UseDate;Status\n\n");
+    QTest::newRow("0 bytes: a register without any row") << QByteArray("");
+}
+
 void TestSyncService::headerOnlyRegisterStaysByteForByte() {
-    const QByteArray headerOnly = "UUID;OwnerUUID;CreatedAt;UseDate;Status\n\n";
-    writeFile("qrcodes.csv", headerOnly);
+    QFETCH(QByteArray, bytes);
+    writeFile("qrcodes.csv", bytes);
     LoopRunner runner(1ms, {}, 1);
     QVERIFY(runner.waitFinished());
     keep(runner);
-    QCOMPARE(readFile("qrcodes.csv"), headerOnly);
+    QCOMPARE(readFile("qrcodes.csv"), bytes);
     QVERIFY(m_service->requests().isEmpty());
-    QCOMPARE(runner.lines().size(), 2);
+    QCOMPARE(runner.lines().size(), 2); // the round's start and end lines, no error line
 }
 
 void TestSyncService::withoutTokenTheThreadEndsAtOnce() {
