@@ -53,11 +53,12 @@ StorageOutcome appendToDatabase(const csv::Row& record) {
         [&](const RecordDatabase& database, StorageOutcome&) { database.appendRecord(record); });
 }
 
-StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record) {
+StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record,
+                                 qsizetype occurrence) {
     const QString headline = QStringLiteral("Die Änderung konnte nicht gespeichert werden.");
     return attempt<StorageOutcome>(
         headline, [&](const RecordDatabase& database, StorageOutcome& outcome) {
-            if (!database.replaceRecord(uuid, record)) {
+            if (!database.replaceRecord(uuid, record, occurrence)) {
                 outcome.status = StorageOutcome::Status::Failed;
                 outcome.message = headline + QStringLiteral(" Der Datensatz ist nicht mehr in der "
                                                             "Datenbank „%1“.")

@@ -30,7 +30,9 @@ void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<vo
 // The record database path from config.ini, read afresh (the file is created when missing).
 LoadOutcome readDatabase();
 StorageOutcome appendToDatabase(const csv::Row& record);
-// Replaces the row whose first cell is `uuid` in what the file holds now.
-StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record);
+// Replaces the `occurrence`-th (from 0) row whose first cell is `uuid` in what the file holds
+// now; Failed with a German message when the file has no such row.
+StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record,
+                                 qsizetype occurrence = 0);
 
 } // namespace records

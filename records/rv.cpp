@@ -55,19 +55,40 @@ QHash<int, QByteArray> RV::roleNames() const {
 }
 
 void RV::setTable(QStringList headers, QList<QStringList> rows) {
-    // The selection stays with its record when the reload still holds it at the same place.
-    const QString selectedUuid =
-        m_selectedIndex >= 0 ? m_original_data[m_selectedIndex].value(0) : QString();
+    // The selection follows its record: the same UUID, counted the same number of times, wherever
+    // the reload holds it; gone when the reload no longer holds it.
+    const bool wasSelected = m_selectedIndex >= 0;
+    const QStringList selectedUuid =
+        wasSelected ? m_original_data[m_selectedIndex].mid(0, 1) : QStringList();
+    const int selectedOccurrence = wasSelected ? occurrenceOfRecord(m_selectedIndex) : 0;
     m_headers = std::move(headers);
     m_original_data = std::move(rows);
     m_filter.rebuild(m_headers, m_original_data);
-    if (m_selectedIndex >= 0 && (m_selectedIndex >= m_original_data.size() ||
-                                 m_original_data[m_selectedIndex].value(0) != selectedUuid)) {
-        m_selectedIndex = -1;
+    const int followed = wasSelected ? recordOfOccurrence(selectedUuid, selectedOccurrence) : -1;
+    if (followed != m_selectedIndex) {
+        m_selectedIndex = followed;
         emit selectedIndexChanged();
     }
     emit headersChanged();
     update_table();
+}
+
+int RV::occurrenceOfRecord(int index) const {
+    const QStringList uuidCell = m_original_data[index].mid(0, 1);
+    int occurrence = 0;
+    for (int row = 0; row < index; ++row) {
+        if (m_original_data[row].mid(0, 1) == uuidCell)
+            ++occurrence;
+    }
+    return occurrence;
+}
+
+int RV::recordOfOccurrence(const QStringList& uuidCell, int occurrence) const {
+    for (int row = 0; row < m_original_data.size(); ++row) {
+        if (m_original_data[row].mid(0, 1) == uuidCell && occurrence-- == 0)
+            return row;
+    }
+    return -1;
 }
 
 void RV::update_table() {

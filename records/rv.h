@@ -42,10 +42,13 @@ public:
     void setTable(QStringList headers, QList<QStringList> rows);
 
     // Reads the record database into the list (behind the busy overlay). A lock failure offers a
-    // retry; a missing or unreadable file is reported and leaves the list as it was.
+    // retry; a missing or unreadable file is reported and leaves the list as it was. A call while
+    // a load is pending runs after it, unless that load failed: then its one message stands for
+    // both (the construction's and the first entry's loads at the sign-in).
     Q_INVOKABLE void load_csv_data();
-    // Stores the record at `index` of `original_data` in the record database: the row with its
-    // UUID is replaced in what the file holds at that moment, every other row stays as it is.
+    // Stores the record at `index` of `original_data` in the record database: the row at that
+    // place, the k-th with its UUID as the list counts them, is replaced in what the file holds
+    // at that moment; every other row stays as it is. No such row in the file: an alert.
     void save_to_csv(int index);
 
     Q_INVOKABLE void update_table();
@@ -79,6 +82,13 @@ signals:
     void editRequested(int index);
 
 private:
+    // How many rows before `index` carry the same UUID (a blank row has none): with the UUID it
+    // names the row in a file where a UUID occurs more than once.
+    int occurrenceOfRecord(int index) const;
+    // The position of the `occurrence`-th row whose UUID cell is `uuidCell` (a row's first cell
+    // as a list: empty for a blank row), or -1.
+    int recordOfOccurrence(const QStringList& uuidCell, int occurrence) const;
+    void storeRecord(const QString& uuid, const QStringList& record, int occurrence);
     void showRows(QList<int> rows);
     void refreshSelectionRow(int recordIndex);
     int rowOfRecord(int recordIndex) const;
@@ -90,4 +100,6 @@ private:
     QStringList m_searchTexts;
     records::RecordFilter m_filter;
     int m_selectedIndex = -1;
+    bool m_loadPending = false;
+    bool m_loadAgain = false; // asked for while a load was pending
 };

@@ -8,6 +8,8 @@
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 
+#include <utility>
+
 namespace {
 
 QString listText(const QStringList& cells) {
@@ -22,10 +24,18 @@ const QString kDetailScreen = QStringLiteral("datensatz_screen");
 } // namespace
 
 void RV::load_csv_data() {
+    if (m_loadPending) {
+        m_loadAgain = true;
+        return;
+    }
+    m_loadPending = true;
     BusyTask::run(
         this, [] { return records::readDatabase(); },
         [this](const records::LoadOutcome& outcome) {
+            m_loadPending = false;
+            const bool again = std::exchange(m_loadAgain, false);
             if (!outcome.done()) {
+                // The load asked for meanwhile would fail alike: one message stands for both.
                 records::showFailure(this, outcome, [this] { load_csv_data(); });
                 return;
             }
@@ -33,19 +43,27 @@ void RV::load_csv_data() {
                                       listText(outcome.table.header));
             setTable(outcome.table.header, outcome.table.rows);
             emit loaded();
+            if (again)
+                load_csv_data();
         });
 }
 
 void RV::save_to_csv(int index) {
     if (index < 0 || index >= m_original_data.size())
         return;
-    const QStringList record = m_original_data[index];
-    const QString uuid = record.value(0);
+    const QStringList& record = m_original_data[index];
+    storeRecord(record.value(0), record, occurrenceOfRecord(index));
+}
+
+void RV::storeRecord(const QString& uuid, const QStringList& record, int occurrence) {
     BusyTask::run(
-        this, [uuid, record] { return records::replaceInDatabase(uuid, record); },
-        [this, index](const records::StorageOutcome& outcome) {
+        this,
+        [uuid, record, occurrence] { return records::replaceInDatabase(uuid, record, occurrence); },
+        [this, uuid, record, occurrence](const records::StorageOutcome& outcome) {
             if (!outcome.done())
-                records::showFailure(this, outcome, [this, index] { save_to_csv(index); });
+                records::showFailure(this, outcome, [this, uuid, record, occurrence] {
+                    storeRecord(uuid, record, occurrence);
+                });
         });
 }
 

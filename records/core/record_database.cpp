@@ -14,10 +14,15 @@ namespace {
 
 const QString kUuidColumn = QStringLiteral("UUID");
 
-// Index of the first row whose first cell is `uuid`, or -1. A blank line matches nothing.
-qsizetype findByFirstCell(const QList<csv::Row>& rows, const QString& uuid) {
+bool hasUuid(const csv::Row& row, const QString& uuid) {
+    return !row.isEmpty() && row.first() == uuid; // a blank line matches nothing
+}
+
+// Index of the `occurrence`-th (from 0) row whose first cell is `uuid`, or -1.
+qsizetype findByFirstCell(const QList<csv::Row>& rows, const QString& uuid,
+                          qsizetype occurrence = 0) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!rows.at(i).isEmpty() && rows.at(i).first() == uuid)
+        if (hasUuid(rows.at(i), uuid) && occurrence-- == 0)
             return i;
     }
     return -1;
@@ -57,9 +62,10 @@ void RecordDatabase::appendRecord(const csv::Row& record) const {
     m_file.append(record);
 }
 
-bool RecordDatabase::replaceRecord(const QString& uuid, const csv::Row& record) const {
+bool RecordDatabase::replaceRecord(const QString& uuid, const csv::Row& record,
+                                   qsizetype occurrence) const {
     return m_file.rewrite([&](csv::Table& table) {
-        const qsizetype at = findByFirstCell(table.rows, uuid);
+        const qsizetype at = findByFirstCell(table.rows, uuid, occurrence);
         if (at < 0)
             return false;
         table.rows[at] = record;

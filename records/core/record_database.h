@@ -35,9 +35,11 @@ public:
     // One row at the end: the UUID and the seven values in column order.
     void appendRecord(const csv::Row& record) const;
 
-    // Replaces the first row whose first cell is `uuid` in what the file holds now; every other
-    // row stays as the file holds it. Returns false (nothing written) when no row matches.
-    bool replaceRecord(const QString& uuid, const csv::Row& record) const;
+    // Replaces the row that is the `occurrence`-th (from 0) whose first cell is `uuid` in what the
+    // file holds now, so an edit lands on the edited row also when a UUID occurs twice; every
+    // other row stays as the file holds it. Returns false (nothing written) when the file has no
+    // such row.
+    bool replaceRecord(const QString& uuid, const csv::Row& record, qsizetype occurrence = 0) const;
 
     // Sets the named columns of the first row whose first cell is `uuid` (a short row is filled
     // up with "" to reach them). MissingColumn, with nothing written, when a name is not in the

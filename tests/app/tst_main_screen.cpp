@@ -3,9 +3,11 @@
 #include "app/working_screens.h"
 #include "records/main_screen.h"
 #include "shell/busy.h"
+#include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 #include "tests/records/records_fixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdio>
 #include <unistd.h>
@@ -87,6 +89,32 @@ private slots:
         QCOMPARE(
             lines.count(QStringLiteral("Update-Thread läuft bereits, kein Neustart erforderlich.")),
             2);
+        manager->reset();
+    }
+
+    // The construction's load and the entry's load meet the same missing file: one alert.
+    void signInWithoutDatabaseShowsOneAlert() {
+        recordsTest::WorkingFolder folder; // config.ini, no datenbank.csv
+        SharedScreenManager* manager = SharedScreenManager::instance();
+        manager->reset();
+        StdoutCapture output;
+        QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
+
+        auto* screen = static_cast<MainScreen*>(workingScreens::createMainScreen());
+        manager->addScreen(screen);
+        QTRY_VERIFY(idle());
+        QCOMPARE(output.lines().count(QStringLiteral("Entering MainScreen")), 1);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.at(0).at(1).toString(), "Die Datenbank konnte nicht geladen werden. "
+                                                "Die Datei „datenbank.csv“ wurde nicht gefunden.");
+        QCOMPARE(screen->rv()->count(), 0);
+
+        // A later entry is a load of its own and reports again.
+        manager->addScreen(new Screen(QStringLiteral("statistik_screen"), QUrl()));
+        manager->setCurrent(QStringLiteral("statistik_screen"));
+        manager->setCurrent(QStringLiteral("main_screen"));
+        QTRY_VERIFY(idle());
+        QCOMPARE(alerts.size(), 2);
         manager->reset();
     }
 };

@@ -2,6 +2,7 @@
 // list left as it was, the edit stored into what the file holds now, the lock failure's retry.
 #include "fake_detail_screen.h"
 #include "platform/file_lock.h"
+#include "records/add_entry_popup.h"
 #include "records/edit_entry_popup.h"
 #include "records/rv.h"
 #include "records_fixture.h"
@@ -20,6 +21,30 @@ const QByteArray kDatabase = kHeaderLine +
                              "u-0;Herr;Jürgen;Müller;Hauptstraße;1;Velmarode;00000\r\n"
                              "u-1;Frau;Anna;Schmidt;Bergweg;12a;Kassel;34117\r\n"
                              "u-2;Herr;Max;Weber;Am Markt;3;Velmarode;00000\r\n";
+
+// Holds the database's lock as another workstation would, until released.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path)
+        : m_file(path) {
+        if (m_file.open(QIODevice::ReadWrite))
+            m_lock = platform::FileLock::acquire(m_file.handle());
+    }
+    bool held() const { return m_lock.has_value(); }
+    void release() {
+        m_lock.reset();
+        m_file.close();
+    }
+
+private:
+    QFile m_file;
+    std::optional<platform::FileLock> m_lock;
+};
+
+RetryRequest* waitForRetryDialog(QSignalSpy& retries) {
+    // The waiting mode gives up after its 10 s.
+    return retries.wait(20000) ? retries.last().at(0).value<RetryRequest*>() : nullptr;
+}
 
 bool load(RV& rv) {
     QSignalSpy loaded(&rv, &RV::loaded);
@@ -66,6 +91,155 @@ private slots:
         QCOMPARE(rv.original_data().at(1).at(2), "Anna");
         if (!bytes.isNull())
             QCOMPARE(folder.read("datenbank.csv"), bytes); // nothing written
+    }
+
+    // "Speichern" of the add dialog on a database the program cannot read, or cannot open:
+    // the alert, nothing written, the form and the list as they were.
+    void addToUnusableDatabaseWritesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes"); // null: the path is a folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Latin-1")
+            << QByteArray(kHeaderLine + "u-9;Herr;J\xFCrgen;M\xFCller;Weg;1;Velmarode;00000\r\n")
+            << "Die Datei „datenbank.csv“ ist nicht in UTF-8 kodiert.";
+        QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1A\n\xFF\xFE\xFD", 11)
+                                 << "Die Datei „datenbank.csv“ ist nicht in UTF-8 kodiert.";
+        QTest::newRow("blank first line")
+            << QByteArray("\r\n" + kHeaderLine) << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
+        QTest::newRow("only a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
+        QTest::newRow("a folder") << QByteArray()
+                                  << "Die Datei „datenbank.csv“ konnte nicht gelesen oder "
+                                     "geschrieben werden. (";
+    }
+    void addToUnusableDatabaseWritesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        WorkingFolder folder(kDatabase);
+        RV rv;
+        QVERIFY(load(rv));
+        if (bytes.isNull()) {
+            QVERIFY(folder.remove("datenbank.csv"));
+            QVERIFY(QDir(folder.path({})).mkdir("datenbank.csv"));
+        } else {
+            folder.write("datenbank.csv", bytes);
+        }
+
+        AddEntryPopup popup;
+        popup.setRv(&rv);
+        for (int field = 0; field < 5; ++field)
+            popup.setText(field, QStringLiteral("Text %1").arg(field));
+        const QStringList texts = popup.texts();
+        QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
+        QSignalSpy saved(&popup, &AddEntryPopup::saved);
+        popup.save_entry();
+        QVERIFY(alerts.wait(5000));
+        QCOMPARE(alerts.at(0).at(0).toString(), "Fehler");
+        const QString text = alerts.at(0).at(1).toString();
+        const QString expected = "Der Datensatz konnte nicht gespeichert werden. " + message;
+        if (bytes.isNull())
+            QVERIFY2(text.startsWith(expected), qPrintable(text)); // then the system's reason
+        else
+            QCOMPARE(text, expected);
+        QCOMPARE(saved.count(), 0); // the dialog stays open
+        QCOMPARE(popup.texts(), texts);
+        QCOMPARE(rv.count(), 3);
+        QCOMPARE(rv.original_data().size(), 3);
+        if (!bytes.isNull())
+            QCOMPARE(folder.read("datenbank.csv"), bytes);
+    }
+
+    // Rows 1 and 3 share a UUID: the edit of row 3 replaces row 3, in the file as it is now.
+    void editOfADuplicatedUuidReplacesTheEditedRow() {
+        const QByteArray duplicated = kHeaderLine +
+                                      "u-0;Herr;Jürgen;Müller;Weg;1;Velmarode;00000\r\n"
+                                      "u-1;Frau;Anna;Schmidt;Bergweg;12a;Kassel;34117\r\n"
+                                      "u-2;Herr;Max;Weber;Am Markt;3;Velmarode;00000\r\n"
+                                      "u-1;Frau;Berta;Schmidt;Bergweg;12a;Kassel;34117\r\n";
+        WorkingFolder folder(duplicated);
+        RV rv;
+        QVERIFY(load(rv));
+        const QByteArray added = "u-4;Frau;Eva;Krüger;Ring;4;Velmarode;00000\r\n";
+        folder.write("datenbank.csv", duplicated + added); // another workstation's append
+
+        EditEntryPopup popup;
+        popup.setRv(&rv);
+        popup.setIndex(3);
+        QCOMPARE(popup.texts().at(1), "Berta");
+        popup.setText(1, "Bea");
+        QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
+        popup.save_entry();
+        QTRY_COMPARE_WITH_TIMEOUT(folder.read("datenbank.csv"),
+                                  QByteArray(kHeaderLine +
+                                             "u-0;Herr;Jürgen;Müller;Weg;1;Velmarode;00000\r\n"
+                                             "u-1;Frau;Anna;Schmidt;Bergweg;12a;Kassel;34117\r\n"
+                                             "u-2;Herr;Max;Weber;Am Markt;3;Velmarode;00000\r\n"
+                                             "u-1;Frau;Bea;Schmidt;Bergweg;12a;Kassel;34117\r\n" +
+                                             added),
+                                  5000);
+        QCOMPARE(rv.original_data().at(1).at(2), "Anna");
+        QCOMPARE(rv.original_data().at(3).at(2), "Bea");
+        QCOMPARE(alerts.count(), 0);
+
+        // Another workstation removed the second u-1 meanwhile: nothing written, an alert.
+        const QByteArray without =
+            kHeaderLine + "u-1;Frau;Anna;Schmidt;Bergweg;12a;Kassel;34117\r\n";
+        folder.write("datenbank.csv", without);
+        popup.setText(1, "Bettina");
+        popup.save_entry();
+        QVERIFY(alerts.wait(5000));
+        QCOMPARE(alerts.at(0).at(1).toString(),
+                 "Die Änderung konnte nicht gespeichert werden. Der Datensatz ist nicht mehr in "
+                 "der Datenbank „datenbank.csv“.");
+        QCOMPARE(folder.read("datenbank.csv"), without);
+    }
+
+    void loadLockFailureOffersTheRetry() {
+        WorkingFolder folder(kDatabase);
+        RV rv;
+        QVERIFY(load(rv));
+        const QByteArray more = kDatabase + "u-3;Frau;Eva;Krüger;Ring;4;Velmarode;00000\r\n";
+        folder.write("datenbank.csv", more);
+        HeldLock lock(folder.path("datenbank.csv"));
+        QVERIFY(lock.held());
+
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
+        rv.load_csv_data();
+        RetryRequest* request = waitForRetryDialog(retries);
+        QVERIFY(request);
+        QCOMPARE(rv.count(), 3); // the list as it was
+
+        lock.release();
+        QSignalSpy loaded(&rv, &RV::loaded);
+        request->retry(); // "Erneut versuchen": closes the dialog and loads
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(rv.count(), 4);
+        QCOMPARE(retries.count(), 1);
+    }
+
+    // The edit met the lock and the user chose "Abbrechen": the file keeps the stored values,
+    // and the next entry of the overview shows them again.
+    void editLockFailureThenCancelKeepsTheFile() {
+        WorkingFolder folder(kDatabase);
+        RV rv;
+        QVERIFY(load(rv));
+        HeldLock lock(folder.path("datenbank.csv"));
+        QVERIFY(lock.held());
+
+        EditEntryPopup popup;
+        popup.setRv(&rv);
+        popup.setIndex(1);
+        popup.setText(1, "Anne");
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
+        popup.save_entry();
+        RetryRequest* request = waitForRetryDialog(retries);
+        QVERIFY(request);
+        QCOMPARE(rv.original_data().at(1).at(2), "Anne"); // the list keeps the edit meanwhile
+        request->release();                               // "Abbrechen"
+        lock.release();
+
+        QVERIFY(load(rv));
+        QCOMPARE(rv.original_data().at(1).at(2), "Anna");
+        QCOMPARE(folder.read("datenbank.csv"), kDatabase);
     }
 
     void editStoresIntoWhatTheFileHoldsNow() {

@@ -88,17 +88,33 @@ private slots:
         QCOMPARE(selected, (QList<bool>{true, false, false, false, false}));
     }
 
-    void reloadKeepsTheSelectionOnlyOnTheSameRecord() {
+    // A reload moves the selection with its record, named by UUID and occurrence, so
+    // "Bearbeiten" never edits the record that now sits at the old place.
+    void reloadSelectionFollowsTheRecord() {
+        const QStringList anna{"u-1", "Frau", "Anna"};
+        const QStringList berta{"u-1", "Frau", "Berta"};
+        const QStringList other{"u-9", "Herr", "Otto"};
         RV rv;
-        rv.setTable(kHeader, sampleRows());
-        rv.selectRecord(1);
-        QList<QStringList> rows = sampleRows();
-        rows[0][2] = "Jörg";
-        rv.setTable(kHeader, rows);
+        rv.setTable(kHeader, {{"u-0"}, anna, {}, berta});
+        rv.selectRecord(3); // the second row with u-1
+        QSignalSpy changed(&rv, &RV::selectedIndexChanged);
+
+        rv.setTable(kHeader, {other, {"u-0"}, anna, {}, {"u-0", "Herr"}, berta});
+        QCOMPARE(rv.selectedIndex(), 5);
+        QCOMPARE(rv.card_data(rv.selectedIndex()).at(2), "Berta");
+        QCOMPARE(role(rv, 5, RV::SelectedRole).toBool(), true);
+        QCOMPARE(role(rv, 2, RV::SelectedRole).toBool(), false);
+
+        rv.setTable(kHeader, {berta, anna}); // both moved; the occurrence counts
         QCOMPARE(rv.selectedIndex(), 1);
-        rows.removeFirst(); // another workstation's file no longer has the record at 1
-        rv.setTable(kHeader, rows);
+        rv.setTable(kHeader, {anna, other}); // the second u-1 is gone: nothing selected
         QCOMPARE(rv.selectedIndex(), -1);
+        QCOMPARE(changed.count(), 3);
+
+        rv.setTable(kHeader, {{"u-0"}, {}, {}});
+        rv.selectRecord(2); // a blank row: the second blank row, not a row with an empty UUID
+        rv.setTable(kHeader, {{"", "x"}, {}, {"", "y"}, {}});
+        QCOMPARE(rv.selectedIndex(), 3);
     }
 
     void menuEntryEditsTheSelectedRecord() {

@@ -30,8 +30,16 @@ RecordsTestCase {
         mouseRelease(child("saveButton"))
     }
 
-    function test_save_without_change_keeps_the_bytes() {
-        startOverview(people)
+    // The same record, stored by another program with LF line ends and needless quotes: the
+    // rewrite that "Speichern" makes writes it in the program's own form, so a save that wrote
+    // nothing would leave these bytes and fail here.
+    readonly property string peopleAsStoredElsewhere: header
+        + "u-0;Herr;Jürgen;Müller;Hauptstraße;1;Velmarode;00000\n"
+        + "\"u-1\";Frau;\" Anna \";\"Schmidt; Ober\";Bergweg;12a;Kassel;34117\n"
+        + "u-2;Herr;Max;Weber;Am Markt;3;Velmarode;00000\n"
+
+    function test_save_without_change_writes_the_record_back_unchanged() {
+        startOverview(peopleAsStoredElsewhere)
         const dialog = openEditDialog(1)
         compare(child("field_Vorname").text, " Anna ")
         compare(child("field_Nachname").text, "Schmidt; Ober")
@@ -39,6 +47,8 @@ RecordsTestCase {
         tryCompare(dialog, "opened", false, 5000)
         tryCompare(Busy, "active", false, 5000)
         compare(Fixture.readFile("datenbank.csv"), people)
+        compare(rv().card_data(1), ["u-1", "Frau", " Anna ", "Schmidt; Ober", "Bergweg", "12a",
+                                    "Kassel", "34117"])
     }
 
     function test_edit_under_filter_changes_that_record_only() {
