@@ -99,7 +99,7 @@ void DatensatzScreen::finishCreation(const qrcodes::CreationOutcome& outcome) {
         m_qr_rv->show_retry_dialog(QStringLiteral("load_qr_data"));
         break;
     case Kind::RegisterFailed:
-        m_qr_rv->queueRegisterRow(outcome.row);
+        m_qr_rv->queueRegisterRow(outcome.row, true); // told right here
         platform::printDiagnostic(outcome.detail);
         show_alert_dialog(
             QStringLiteral("Der QR-Code wurde erstellt, konnte aber noch nicht in die "

@@ -29,7 +29,18 @@ QrListSnapshot readQrList(const QString& ownerUuid, const QList<csv::Row>& pendi
     try {
         const QrRegister qrRegister(config::readDetailConfig().pathQrcodes);
         for (const csv::Row& row : pendingRows) {
-            qrRegister.append(row);
+            try {
+                qrRegister.append(row);
+            } catch (const StorageError& error) {
+                if (error.kind() == StorageError::Kind::LockFailed) {
+                    throw;
+                }
+                snapshot.pendingProblem = error.message();
+                platform::printDiagnostic(
+                    QStringLiteral("Zurückgestellter QR-Code nicht eingetragen: ") + row.value(0) +
+                    QStringLiteral(": ") + snapshot.pendingProblem);
+                break; // the rows keep their order: none is appended before this one
+            }
             ++snapshot.pendingWritten;
             platform::printDiagnostic(QStringLiteral("Zurückgestellter QR-Code eingetragen: ") +
                                       row.value(0));

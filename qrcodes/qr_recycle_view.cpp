@@ -54,7 +54,7 @@ void QRRecycleView::load_qr_data() {
 }
 
 void QRRecycleView::applySnapshot(const qrcodes::QrListSnapshot& snapshot) {
-    m_pending.remove(0, std::min<qsizetype>(snapshot.pendingWritten, m_pending.size()));
+    take_pending_outcome(snapshot);
     switch (snapshot.outcome) {
     case qrcodes::QrListSnapshot::Outcome::Loaded:
         m_headers = snapshot.headers;
@@ -104,8 +104,40 @@ void QRRecycleView::update_table(const QList<csv::Row>& rows) {
     }
 }
 
-void QRRecycleView::queueRegisterRow(const csv::Row& row) {
+void QRRecycleView::queueRegisterRow(const csv::Row& row, bool reported) {
     m_pending << row;
+    if (reported) {
+        m_pendingReported.insert(row.value(0));
+    }
+}
+
+void QRRecycleView::take_pending_outcome(const qrcodes::QrListSnapshot& snapshot) {
+    const qsizetype written = std::min<qsizetype>(snapshot.pendingWritten, m_pending.size());
+    for (qsizetype i = 0; i < written; ++i) {
+        m_pendingReported.remove(m_pending.at(i).value(0));
+    }
+    m_pending.remove(0, written);
+    if (snapshot.pendingProblem.isEmpty()) {
+        return;
+    }
+    qsizetype untold = 0;
+    for (const csv::Row& row : std::as_const(m_pending)) {
+        if (!m_pendingReported.contains(row.value(0))) {
+            m_pendingReported.insert(row.value(0));
+            ++untold;
+        }
+    }
+    if (untold == 0) {
+        return; // told before: the rows stay queued for the next load without another alert
+    }
+    const QString what =
+        untold == 1 ? QStringLiteral("Ein erstellter QR-Code konnte noch nicht")
+                    : QStringLiteral("%1 erstellte QR-Codes konnten noch nicht").arg(untold);
+    Feedback::instance()->showAlert(
+        QStringLiteral("Fehler"),
+        what + QStringLiteral(" in die qrcodes.csv eingetragen werden: ") +
+            snapshot.pendingProblem +
+            QStringLiteral(" Der Eintrag wird beim nächsten Laden der Liste wiederholt."));
 }
 
 void QRRecycleView::show_retry_dialog(const QString& method_name) {

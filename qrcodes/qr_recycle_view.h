@@ -44,8 +44,10 @@ public:
     void applySnapshot(const qrcodes::QrListSnapshot& snapshot);
 
     // A code created at the service whose row could not be appended yet: the next load appends it
-    // first, so the code is never lost.
-    void queueRegisterRow(const csv::Row& row);
+    // first, so the code is never lost. `reported`: the user has been told that it is pending;
+    // otherwise the first load that fails to append it for a reason other than the lock tells
+    // them, once.
+    void queueRegisterRow(const csv::Row& row, bool reported = false);
     const QList<csv::Row>& pendingRows() const { return m_pending; }
 
     // The retry dialog "Datei gesperrt" whose "Erneut versuchen" runs the named method.
@@ -70,6 +72,7 @@ signals:
 
 private:
     void update_table(const QList<csv::Row>& rows);
+    void take_pending_outcome(const qrcodes::QrListSnapshot& snapshot);
 
     QString m_owner_uuid;
     csv::Row m_headers;
@@ -77,4 +80,5 @@ private:
     QList<QStringList> m_labels; // per row: UUID label first, then the further labels
     QSet<csv::Row> m_ticked;
     QList<csv::Row> m_pending;
+    QSet<QString> m_pendingReported; // UUIDs of queued codes the user knows to be pending
 };

@@ -16,6 +16,7 @@ namespace {
 
 const QString kOwner = QStringLiteral("aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee");
 const QString kToken = QStringLiteral("sitzung-123");
+const QString kCode = QStringLiteral("11111111-2222-4333-8444-555555555551");
 
 // Holds the exclusive lock of a shared file, as another workstation would.
 class HeldLock {
@@ -108,7 +109,66 @@ private slots:
         QCOMPARE(m_workspace->read(DetailWorkspace::kDatabase), before);
     }
 
+    void lockedRegisterKeepsTheListRowsAndOffersTheRetry() {
+        writeOneCodeOfTheOwner();
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
+        m_workspace->write(DetailWorkspace::kRegister, DetailWorkspace::kRegisterHeader);
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
+        HeldLock lock(m_workspace->path(DetailWorkspace::kRegister));
+        QVERIFY(lock.held());
+        m_screen->qr_rv()->load_qr_data();
+        QVERIFY(waitUntilIdle(60000));
+        QCOMPARE(retries.size(), 1);
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1); // the rows of the last load stay
+
+        lock.release();
+        retries.at(0).at(0).value<RetryRequest*>()->retry(); // "Erneut versuchen" reloads
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
+    }
+
+    // Locked at the read: no query is sent and nothing is written.
+    void manualRefreshLockedAtTheReadAsksNothing() {
+        const QByteArray before = writeOneCodeOfTheOwner();
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
+        HeldLock lock(m_workspace->path(DetailWorkspace::kRegister));
+        QVERIFY(lock.held());
+        m_screen->refresh_qr_status();
+        QVERIFY(waitUntilIdle(60000));
+        QVERIFY(retries.size() >= 1); // the refresh's read; the reload after it meets it too
+        QCOMPARE(m_service->requests().size(), 0);
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
+    }
+
+    // Locked at the rewrite (taken while the service answers): the new status is not written.
+    void manualRefreshLockedAtTheRewriteWritesNothing() {
+        const QByteArray before = writeOneCodeOfTheOwner();
+        m_service->setCode(kCode, {"Verwendet", "x", "2024-06-07T08:09:10.5Z"});
+        auto lock = std::make_shared<std::unique_ptr<HeldLock>>();
+        const QString path = m_workspace->path(DetailWorkspace::kRegister);
+        m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::before([lock, path] {
+                                        *lock = std::make_unique<HeldLock>(path);
+                                    }));
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
+        m_screen->refresh_qr_status();
+        QVERIFY(waitUntilIdle(60000));
+        QVERIFY(*lock && (*lock)->held());
+        QCOMPARE(m_service->requests().size(), 1);
+        QVERIFY(retries.size() >= 1);
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+    }
+
 private:
+    QByteArray writeOneCodeOfTheOwner() {
+        const QByteArray bytes = DetailWorkspace::kRegisterHeader + kCode.toUtf8() + ";" +
+                                 kOwner.toUtf8() +
+                                 ";2024-01-01T00:00:00.000Z;kein Aktualisierungsdatum;gültig\r\n";
+        m_workspace->write(DetailWorkspace::kRegister, bytes);
+        m_screen->qr_rv()->load_qr_data();
+        return waitUntilIdle() ? bytes : QByteArray();
+    }
+
     std::unique_ptr<fake::FakeService> m_service;
     std::unique_ptr<DetailWorkspace> m_workspace;
     std::unique_ptr<DatensatzScreen> m_screen;

@@ -2,6 +2,7 @@
 #include "support/fake_service.h"
 
 #include "qrcodes/datensatz_screen.h"
+#include "qrcodes/qr_creation.h"
 #include "shell/feedback.h"
 #include "storage/csv_codec.h"
 
@@ -9,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -18,6 +22,24 @@ const QString kToken = QStringLiteral("sitzung-123");
 QList<csv::Row> registerRows(const DetailWorkspace& workspace) {
     return csv::parse(workspace.read(DetailWorkspace::kRegister));
 }
+
+// While it lives, no file of this process may grow beyond `bytes`: a write past it fails as on
+// a full share, while every read still works.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = static_cast<rlim_t>(bytes);
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
 
 } // namespace
 
@@ -199,6 +221,80 @@ private slots:
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
         QCOMPARE(m_alerts->size(), 1);
         QVERIFY(m_alerts->at(0).at(1).toString().startsWith("Fehler beim Senden an die API: "));
+    }
+
+    // A register the program refuses to read gets no row: the code stays pending for the list.
+    void registerThatCannotBeReadGetsNothing() {
+        const QByteArray latin1 =
+            DetailWorkspace::kRegisterHeader + "q-0;" + kOwner.toUtf8() + ";c;u;g\xFCltig\r\n";
+        m_workspace->write(DetailWorkspace::kRegister, latin1);
+        m_screen->create_qr_code();
+        QVERIFY(waitUntilIdle());
+
+        QCOMPARE(m_service->codeCount(), 1);
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), latin1);
+        QCOMPARE(m_alerts->size(), 1);
+        QCOMPARE(m_alerts->at(0).at(1).toString(),
+                 "Der QR-Code wurde erstellt, konnte aber noch nicht in die qrcodes.csv "
+                 "eingetragen werden: Die Datei „" +
+                     m_workspace->path(DetailWorkspace::kRegister) +
+                     "“ ist nicht in UTF-8 kodiert.");
+        QCOMPARE(m_screen->qr_rv()->pendingRows().size(), 1);
+    }
+
+    // A pending row whose append keeps failing for a reason other than the lock blocks no load
+    // of the list; the user is told once per row.
+    void pendingRowThatCannotBeAppendedBlocksNoLoad() {
+        const QByteArray before = DetailWorkspace::kRegisterHeader + "q-0;" + kOwner.toUtf8() +
+                                  ";2024-01-01T00:00:00.000Z;kein Aktualisierungsdatum;gültig\r\n";
+        m_workspace->write(DetailWorkspace::kRegister, before);
+        QRRecycleView* list = m_screen->qr_rv();
+        FileSizeLimit noGrowth(before.size());
+
+        m_screen->create_qr_code(); // its append and the reload's append both fail
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_alerts->size(), 1);
+        QVERIFY(m_alerts->at(0).at(1).toString().startsWith(
+            "Der QR-Code wurde erstellt, konnte aber noch nicht in die qrcodes.csv eingetragen "
+            "werden: Die Datei „" +
+            m_workspace->path(DetailWorkspace::kRegister) +
+            "“ konnte nicht gelesen oder geschrieben werden. (Schreiben fehlgeschlagen: "));
+        QCOMPARE(list->rowCount(), 1); // loaded all the same
+        QCOMPARE(list->pendingRows().size(), 1);
+
+        list->load_qr_data();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_alerts->size(), 1); // told already
+        QCOMPARE(list->pendingRows().size(), 1);
+
+        // A code that met the lock earlier, not reported yet: the next load tells about it once.
+        const csv::Row locked = qrcodes::newRegisterRow("77777777-2222-4333-8444-555555555555",
+                                                        kOwner, "2024-02-02T00:00:00.000Z");
+        list->queueRegisterRow(locked);
+        list->load_qr_data();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_alerts->size(), 2);
+        QCOMPARE(m_alerts->at(1).at(0).toString(), "Fehler");
+        const QString told = m_alerts->at(1).at(1).toString();
+        QVERIFY2(told.startsWith("Ein erstellter QR-Code konnte noch nicht in die qrcodes.csv "
+                                 "eingetragen werden: Die Datei „"),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(" Der Eintrag wird beim nächsten Laden der Liste wiederholt."),
+                 qPrintable(told));
+        list->load_qr_data();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_alerts->size(), 2);
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+
+        noGrowth.lift(); // the share has room again: both rows land, in order
+        list->load_qr_data();
+        QVERIFY(waitUntilIdle());
+        QVERIFY(list->pendingRows().isEmpty());
+        const auto rows = registerRows(*m_workspace);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(3), locked);
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(m_alerts->size(), 2);
     }
 
     void missingRegisterIsCreatedWithItsHeader() {

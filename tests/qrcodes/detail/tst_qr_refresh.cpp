@@ -141,13 +141,69 @@ private slots:
             "Fehler bei der manuellen Aktualisierung der qrcodes.csv: "));
     }
 
-    void headerOnlyRegisterStaysAsItIs() {
-        m_workspace->write(DetailWorkspace::kRegister, DetailWorkspace::kRegisterHeader);
+    // A register without data rows, or without any row at all (0 bytes): nothing asked, nothing
+    // written, nothing shown, and the list no longer shows the rows of before.
+    void registerWithoutRowsStaysAsItIs_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("header only") << DetailWorkspace::kRegisterHeader;
+        QTest::newRow("0 bytes") << QByteArray("");
+    }
+    void registerWithoutRowsStaysAsItIs() {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 2);
+        m_workspace->write(DetailWorkspace::kRegister, bytes);
+        QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
         m_screen->refresh_qr_status();
         QVERIFY(waitUntilIdle());
         QCOMPARE(m_service->requests().size(), 0);
         QCOMPARE(m_alerts->size(), 0);
-        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), DetailWorkspace::kRegisterHeader);
+        QCOMPARE(retries.size(), 0);
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), bytes);
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
+    }
+
+    void usedCodeStaysUsedWhenTheServiceSaysValid() {
+        const QByteArray used = (kCode1 + ";" + kOwner +
+                                 ";2024-01-01T00:00:00.000Z;2024-03-04T05:06:07.8Z;verwendet\r\n")
+                                    .toUtf8();
+        const QByteArray before = DetailWorkspace::kRegisterHeader + used + row(kCode3, kOwner);
+        m_workspace->write(DetailWorkspace::kRegister, before);
+        m_screen->refresh_qr_status(); // the service still answers "gültig" for every code
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_service->requestsTo(("/api/qr-codes/find-by-qrcode/" + kCode1).toUtf8()).size(),
+                 1);
+        QCOMPARE(m_alerts->size(), 0);
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
+    }
+
+    // A tick belongs to the code's cells: a reload that changes them unticks that row only.
+    void reloadThatChangesARowUnticksIt() {
+        QRRecycleView* list = m_screen->qr_rv();
+        list->setSelected(0, true);
+        list->setSelected(1, true);
+        m_service->setCode(kCode1, {"Verwendet", "x", "2024-06-07T08:09:10.5Z"});
+        m_screen->refresh_qr_status();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(list->get_uuid(0), kCode1);
+        QVERIFY(list->data(list->index(0), QRRecycleView::DetailLabelsRole)
+                    .toStringList()
+                    .contains("Verwendet"));
+        QVERIFY(!list->is_selected(0));
+        QVERIFY(list->is_selected(1));
+        QCOMPARE(list->selectedUuids(), QStringList{kCode3});
+    }
+
+    // The owner cell must equal the record's UUID exactly.
+    void ownerMatchIsExact() {
+        m_workspace->write(DetailWorkspace::kRegister,
+                           DetailWorkspace::kRegisterHeader + row(kCode1, kOwner + " ") +
+                               row(kCode2, kOwner.toUpper()) + row(kCode3, " " + kOwner) +
+                               row(kCode1.left(35) + "9", kOwner));
+        QRRecycleView* list = m_screen->qr_rv();
+        list->load_qr_data();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->get_uuid(0), kCode1.left(35) + "9");
     }
 
     void rowsAppendedDuringTheQueriesSurvive() {
