@@ -2,6 +2,8 @@
 
 #include "platform/diagnostic_line.h"
 
+#include <utility>
+
 MainScreen::MainScreen(QObject* parent)
     : ResizableScreen(QStringLiteral("main_screen"),
                       QUrl(QStringLiteral("qrc:/Dashboard/Records/MainScreenView.qml")), parent)
@@ -13,7 +15,8 @@ void MainScreen::on_enter() {
     ResizableScreen::on_enter();
     platform::printDiagnostic(QStringLiteral("Entering MainScreen"));
     start_update_thread();
-    lade_datenbank_daten();
+    if (!std::exchange(m_entryServedByConstruction, false))
+        lade_datenbank_daten();
 }
 
 void MainScreen::start_update_thread() {

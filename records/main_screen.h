@@ -6,8 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The overview (`main_screen`): sidebar, search bar and record list, drawn by
-// MainScreenView.qml. Every entry reloads the record database; the first one also starts the
-// background QR code synchronisation, once per process.
+// MainScreenView.qml. The construction loads the record database and every later entry reloads
+// it; the first entry also starts the background QR code synchronisation, once per process.
 class MainScreen : public ResizableScreen {
     Q_OBJECT
     QML_ELEMENT
@@ -30,4 +30,7 @@ signals:
 
 private:
     RV* m_rv;
+    // The first entry follows the construction's load by a moment (the sign-in): that load serves
+    // it, so a missing or locked database is reported once, not twice.
+    bool m_entryServedByConstruction = true;
 };

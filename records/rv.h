@@ -42,9 +42,7 @@ public:
     void setTable(QStringList headers, QList<QStringList> rows);
 
     // Reads the record database into the list (behind the busy overlay). A lock failure offers a
-    // retry; a missing or unreadable file is reported and leaves the list as it was. A call while
-    // a load is pending runs after it, unless that load failed: then its one message stands for
-    // both (the construction's and the first entry's loads at the sign-in).
+    // retry; a missing or unreadable file is reported and leaves the list as it was.
     Q_INVOKABLE void load_csv_data();
     // Stores the record at `index` of `original_data` in the record database: the row at that
     // place, the k-th with its UUID as the list counts them, is replaced in what the file holds
@@ -100,6 +98,4 @@ private:
     QStringList m_searchTexts;
     records::RecordFilter m_filter;
     int m_selectedIndex = -1;
-    bool m_loadPending = false;
-    bool m_loadAgain = false; // asked for while a load was pending
 };

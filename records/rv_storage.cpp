@@ -8,8 +8,6 @@
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 
-#include <utility>
-
 namespace {
 
 QString listText(const QStringList& cells) {
@@ -24,18 +22,10 @@ const QString kDetailScreen = QStringLiteral("datensatz_screen");
 } // namespace
 
 void RV::load_csv_data() {
-    if (m_loadPending) {
-        m_loadAgain = true;
-        return;
-    }
-    m_loadPending = true;
     BusyTask::run(
         this, [] { return records::readDatabase(); },
         [this](const records::LoadOutcome& outcome) {
-            m_loadPending = false;
-            const bool again = std::exchange(m_loadAgain, false);
             if (!outcome.done()) {
-                // The load asked for meanwhile would fail alike: one message stands for both.
                 records::showFailure(this, outcome, [this] { load_csv_data(); });
                 return;
             }
@@ -43,8 +33,6 @@ void RV::load_csv_data() {
                                       listText(outcome.table.header));
             setTable(outcome.table.header, outcome.table.rows);
             emit loaded();
-            if (again)
-                load_csv_data();
         });
 }
 

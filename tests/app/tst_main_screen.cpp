@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(output.lines().count(QStringLiteral("Entering MainScreen")), 1);
         QCOMPARE(output.lines().count(QStringLiteral("Starte Thread...")), 1);
         QCOMPARE(output.lines().count(QStringLiteral("Thread gestartet.")), 1);
-        // Built and entered: the database is read twice.
-        QCOMPARE(output.lines().filter(QStringLiteral("CSV Headers: ")).size(), 2);
+        // Built and entered at once: the construction's load serves the first entry.
+        QCOMPARE(output.lines().filter(QStringLiteral("CSV Headers: ")).size(), 1);
 
         for (int entry = 2; entry <= 3; ++entry) {
             folder.write("datenbank.csv", folder.read("datenbank.csv") +
