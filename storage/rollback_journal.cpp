@@ -1,10 +1,15 @@
 #include "storage/rollback_journal.h"
 
+#include "platform/diagnostic_line.h"
 #include "platform/file_sync.h"
 #include "storage/storage_error.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <optional>
 
 namespace storage {
 
@@ -14,6 +19,32 @@ std::atomic<qint64> g_failAfter{-1};
 
 [[noreturn]] void fail(const QString& path, const QString& what) {
     throw StorageError(StorageError::Kind::Io, path, what);
+}
+
+// A journal starts with this line, then the old bytes. A journal without it (written before the
+// line existed) holds the old bytes alone. The NUL byte keeps it apart from any CSV text.
+const QByteArray kMagic = QByteArrayLiteral("\0dz-journal ");
+
+struct Journal {
+    QByteArray oldBytes;
+    std::optional<qint64> newLength; // of the content the interrupted rewrite was writing
+    QByteArray newDigest;
+};
+
+QByteArray digest(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+Journal parseJournal(const QByteArray& raw) {
+    if (!raw.startsWith(kMagic))
+        return {raw, std::nullopt, {}};
+    const qsizetype lineEnd = raw.indexOf('\n');
+    const QList<QByteArray> fields = raw.mid(kMagic.size(), lineEnd - kMagic.size()).split(' ');
+    bool ok = false;
+    const qint64 length = fields.value(0).toLongLong(&ok);
+    if (lineEnd < 0 || fields.size() != 2 || !ok)
+        return {raw, std::nullopt, {}};
+    return {raw.mid(lineEnd + 1), length, fields.at(1)};
 }
 
 void syncFolderOf(const QString& filePath) {
@@ -42,6 +73,24 @@ void writeContent(QFile& file, const QByteArray& bytes, qint64 limit) {
         fail(file.fileName(), QStringLiteral("Sichern auf die Platte fehlgeschlagen"));
 }
 
+// The bytes of a torn rewrite with rows appended to it: kept for a person to recover the rows.
+void keepAside(const QString& filePath, const QByteArray& bytes) {
+    const QString asidePath =
+        filePath + QStringLiteral(".nach-absturz-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QFile aside(asidePath);
+    if (!aside.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        fail(asidePath, QStringLiteral("Sicherung nicht anlegbar: ") + aside.errorString());
+    writeAll(aside, bytes, -1);
+    if (!platform::syncFile(aside.handle()))
+        fail(asidePath, QStringLiteral("Sicherung kann nicht gesichert werden"));
+    aside.close();
+    syncFolderOf(filePath);
+    platform::printDiagnostic(
+        QStringLiteral("Nach einem abgebrochenen Schreibvorgang angehängte Zeilen gesichert in ") +
+        QDir::toNativeSeparators(asidePath));
+}
+
 } // namespace
 
 namespace journal {
@@ -54,14 +103,17 @@ bool exists(const QString& filePath) {
     return QFile::exists(journalPath(filePath));
 }
 
-void save(const QString& filePath, const QByteArray& oldBytes) {
+void save(const QString& filePath, const QByteArray& oldBytes, const QByteArray& newBytes) {
     const QString finalPath = journalPath(filePath);
     const QString tempPath = finalPath + QStringLiteral(".tmp");
     QFile temp(tempPath);
     if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         fail(tempPath, QStringLiteral("Journal kann nicht angelegt werden: ") + temp.errorString());
     try {
-        writeAll(temp, oldBytes, -1);
+        writeAll(temp,
+                 kMagic + QByteArray::number(newBytes.size()) + ' ' + digest(newBytes) + '\n' +
+                     oldBytes,
+                 -1);
         if (!platform::syncFile(temp.handle()))
             fail(tempPath, QStringLiteral("Journal kann nicht gesichert werden"));
         temp.close();
@@ -91,9 +143,21 @@ void restoreIfPresent(QFile& file) {
         return;
     if (!saved.open(QIODevice::ReadOnly))
         fail(saved.fileName(), QStringLiteral("Journal nicht lesbar: ") + saved.errorString());
-    const QByteArray oldBytes = saved.readAll();
+    const Journal journal = parseJournal(saved.readAll());
     saved.close();
-    writeContent(file, oldBytes, -1);
+    if (journal.newLength && file.size() > *journal.newLength) {
+        // Grown past what the rewrite wrote: a writer that does not know the journal appended.
+        if (!file.seek(0))
+            fail(filePath, QStringLiteral("Lesen fehlgeschlagen: ") + file.errorString());
+        const QByteArray current = file.readAll();
+        if (digest(QByteArrayView(current).first(*journal.newLength)) == journal.newDigest) {
+            // The rewrite had finished: its content and the rows behind it are whole.
+            discard(filePath);
+            return;
+        }
+        keepAside(filePath, current);
+    }
+    writeContent(file, journal.oldBytes, -1);
     discard(filePath);
 }
 

@@ -73,7 +73,7 @@ bool SharedCsvFile::rewrite(const std::function<bool(csv::Table&)>& change) cons
     if (newBytes == oldBytes)
         return true;
 
-    storage::journal::save(m_path, oldBytes);
+    storage::journal::save(m_path, oldBytes, newBytes);
     try {
         storage::journal::replaceContent(locked.file(), newBytes);
     } catch (const StorageError&) {

@@ -194,6 +194,50 @@ private slots:
         QVERIFY(!storage::journal::exists(m_path));
     }
 
+    // A writer that honours the lock but not the journal appended after a rewrite was killed.
+    // Grown past what the rewrite wrote: a finished rewrite stays with the appended rows, a torn
+    // one is restored and the file's bytes are kept beside it. Not grown past it: restored (the
+    // appended rows are lost; the README names this limit).
+    void rowsAppendedAfterAnInterruptedRewrite_data() {
+        const QByteArray oldBytes("UUID;Name\r\nu1;old\r\nu2;old\r\n");
+        const QByteArray newBytes("UUID;Name\r\nu1;new\r\nu2;new\r\n");
+        const QByteArray appended("u3;other\r\n");
+        QTest::addColumn<QByteArray>("oldBytes");
+        QTest::addColumn<QByteArray>("newBytes");
+        QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("finished, then appended")
+            << oldBytes << newBytes << newBytes + appended << newBytes + appended << false;
+        QTest::newRow("torn, then appended past its length")
+            << oldBytes << newBytes << newBytes.left(20) + "\r\n" + appended + appended << oldBytes
+            << true;
+        QTest::newRow("torn, then appended within its length")
+            << oldBytes << newBytes << newBytes.left(10) + "\r\n" + appended << oldBytes << false;
+        QTest::newRow("finished, nothing appended")
+            << oldBytes << newBytes << newBytes << oldBytes << false;
+    }
+    void rowsAppendedAfterAnInterruptedRewrite() {
+        QFETCH(QByteArray, oldBytes);
+        QFETCH(QByteArray, newBytes);
+        QFETCH(QByteArray, found);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, keptAside);
+        QTemporaryDir folder;
+        m_path = folder.filePath("register.csv");
+        storage::journal::save(m_path, oldBytes, newBytes);
+        writeBytes(m_path, found);
+
+        file().read(); // the access that repairs
+        QCOMPARE(readBytes(m_path), after);
+        QVERIFY(!storage::journal::exists(m_path));
+        const QStringList aside =
+            QDir(folder.path()).entryList({"register.csv.nach-absturz-*"}, QDir::Files);
+        QCOMPARE(aside.size(), keptAside ? 1 : 0);
+        if (keptAside)
+            QCOMPARE(readBytes(folder.filePath(aside.first())), found);
+    }
+
     void incompleteJournalIsIgnored() {
         const QByteArray content("UUID;Name\r\nu1;current\r\n");
         writeBytes(m_path, content);
