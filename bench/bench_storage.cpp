@@ -1,5 +1,6 @@
-// Record database at office scale: 100,000 records (about 10 MB). Load it, and rewrite it with
-// one record replaced (a full locked, journaled read-modify-write).
+// Record database at office scale: 100,000 records (about 10 MB). Load it, rewrite it with one
+// record replaced (a full locked, journaled read-modify-write), and append one record (which
+// checks the whole file as a read does before it writes).
 #include "records/core/record_database.h"
 #include "storage/csv_codec.h"
 
@@ -65,6 +66,18 @@ void BM_RewriteOneRecordReplaced(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * database().size());
 }
 BENCHMARK(BM_RewriteOneRecordReplaced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AppendOneRecord(benchmark::State& state) {
+    const records::RecordDatabase db(database().path());
+    csv::Row record = database().middle();
+    int round = 0;
+    for (auto _ : state) {
+        record[0] = QStringLiteral("neu-%1").arg(++round);
+        db.appendRecord(record);
+    }
+    state.SetBytesProcessed(state.iterations() * database().size());
+}
+BENCHMARK(BM_AppendOneRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -54,7 +54,7 @@ void QRRecycleView::load_qr_data() {
 }
 
 void QRRecycleView::applySnapshot(const qrcodes::QrListSnapshot& snapshot) {
-    take_pending_outcome(snapshot);
+    takePendingOutcome(snapshot);
     switch (snapshot.outcome) {
     case qrcodes::QrListSnapshot::Outcome::Loaded:
         m_headers = snapshot.headers;
@@ -111,7 +111,7 @@ void QRRecycleView::queueRegisterRow(const csv::Row& row, bool reported) {
     }
 }
 
-void QRRecycleView::take_pending_outcome(const qrcodes::QrListSnapshot& snapshot) {
+void QRRecycleView::takePendingOutcome(const qrcodes::QrListSnapshot& snapshot) {
     const qsizetype written = std::min<qsizetype>(snapshot.pendingWritten, m_pending.size());
     for (qsizetype i = 0; i < written; ++i) {
         m_pendingReported.remove(m_pending.at(i).value(0));

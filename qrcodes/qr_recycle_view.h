@@ -72,7 +72,7 @@ signals:
 
 private:
     void update_table(const QList<csv::Row>& rows);
-    void take_pending_outcome(const qrcodes::QrListSnapshot& snapshot);
+    void takePendingOutcome(const qrcodes::QrListSnapshot& snapshot);
 
     QString m_owner_uuid;
     csv::Row m_headers;

@@ -19,6 +19,9 @@ struct Table {
 
 // Throws StorageError(NotUtf8) (without a path) when the bytes are not valid UTF-8.
 QList<Row> parse(const QByteArray& utf8);
+// What parse() would say of the first row without decoding any: whether there is one with at
+// least one cell. Throws like parse().
+bool startsWithRow(const QByteArray& utf8);
 QByteArray serializeRow(const Row& row);
 QByteArray serialize(const QList<Row>& rows);
 // Header row first, then the data rows.

@@ -197,4 +197,15 @@ QList<Row> parse(const QByteArray& utf8) {
     return Parser(view.data(), view.data() + view.size()).rows();
 }
 
+bool startsWithRow(const QByteArray& utf8) {
+    QByteArrayView view(utf8);
+    if (view.startsWith(kBom))
+        view = view.sliced(3);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(view.data());
+    if (!isValidUtf8(bytes, bytes + view.size()))
+        throw StorageError(StorageError::Kind::NotUtf8, QString());
+    // parse() reads a line end at the start as a row without cells, and nothing as no row.
+    return !view.isEmpty() && !isLineEnd(view.front());
+}
+
 } // namespace csv

@@ -26,6 +26,18 @@ csv::Table tableFromBytes(const QByteArray& bytes, const QString& path,
     return table;
 }
 
+// What tableFromBytes checks, for an append that does not need the rows: nothing is decoded.
+void checkReadable(const QByteArray& bytes, const QString& path) {
+    bool headerRow = false;
+    try {
+        headerRow = csv::startsWithRow(bytes);
+    } catch (const StorageError& error) {
+        throw error.withPath(path);
+    }
+    if (!headerRow)
+        throw StorageError(StorageError::Kind::NoHeader, path);
+}
+
 } // namespace
 
 SharedCsvFile::SharedCsvFile(QString path, csv::Row headerForNewFile, EmptyFile emptyFile,
@@ -50,7 +62,7 @@ void SharedCsvFile::append(const csv::Row& row) const {
         // A new file gets its header row, or every reader would take this row for the header.
         out = csv::serializeRow(m_headerForNewFile);
     } else {
-        tableFromBytes(before, m_path, EmptyFile::LacksHeader); // what a read checks
+        checkReadable(before, m_path); // what a read checks
         if (!before.endsWith('\n') && !before.endsWith('\r'))
             out = "\r\n"; // otherwise the row would continue the unterminated last line
     }

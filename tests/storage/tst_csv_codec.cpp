@@ -102,12 +102,36 @@ private slots:
     }
     void rejectsInvalidUtf8() {
         QFETCH(QByteArray, bytes);
-        try {
-            csv::parse(bytes);
-            QFAIL("invalid UTF-8 was accepted");
-        } catch (const StorageError& error) {
-            QCOMPARE(error.kind(), StorageError::Kind::NotUtf8);
+        for (const auto& read : {+[](const QByteArray& b) { csv::parse(b); },
+                                 +[](const QByteArray& b) { csv::startsWithRow(b); }}) {
+            try {
+                read(bytes);
+                QFAIL("invalid UTF-8 was accepted");
+            } catch (const StorageError& error) {
+                QCOMPARE(error.kind(), StorageError::Kind::NotUtf8);
+            }
         }
+    }
+
+    // The append's cheap check must say what parse() says of the first row.
+    void startsWithRowAgreesWithParse_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("nothing") << QByteArray("");
+        QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("mark, then a line end") << QByteArray("\xEF\xBB\xBF\r\nUUID\r\n");
+        QTest::newRow("two marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\r\n");
+        QTest::newRow("blank first line, CR LF") << QByteArray("\r\nUUID;Name\r\n");
+        QTest::newRow("blank first line, LF") << QByteArray("\nUUID;Name\n");
+        QTest::newRow("blank first line, CR") << QByteArray("\rUUID;Name\r");
+        QTest::newRow("header") << QByteArray("UUID;Name\r\n");
+        QTest::newRow("empty quoted cell") << QByteArray("\"\"\r\n");
+        QTest::newRow("separator only") << QByteArray(";");
+        QTest::newRow("blank") << QByteArray(" \r\n");
+    }
+    void startsWithRowAgreesWithParse() {
+        QFETCH(QByteArray, bytes);
+        const Rows rows = csv::parse(bytes);
+        QCOMPARE(csv::startsWithRow(bytes), !rows.isEmpty() && !rows.first().isEmpty());
     }
 
     void serializesMinimalQuoting_data() {
