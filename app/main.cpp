@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QTranslator qtTranslator;
     installGermanQtTexts(application, qtTranslator);
+    QTranslator ownTranslator;
+    installOwnGermanTexts(application, ownTranslator);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral("res/img/icon.png")));
     qrcodes::registerCertificateFonts(); // an unreadable face: a diagnostic line, start goes on

@@ -1,5 +1,7 @@
 #include "config/ini_file.h"
 
+#include "platform/diagnostic_line.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -149,10 +151,12 @@ IniFile IniFile::read(const QString& path) {
         empty.m_fileName = fileName;
         return empty;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        throw ConfigError(
-            ConfigError::Kind::Io,
-            QString("%1 konnte nicht gelesen werden: %2").arg(fileName, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The system's (English) reason goes to the diagnostic line only.
+        const QString text = QString("%1 konnte nicht gelesen werden.").arg(fileName);
+        platform::printDiagnostic(text + QLatin1Char(' ') + file.errorString());
+        throw ConfigError(ConfigError::Kind::Io, text);
+    }
     return parse(file.readAll(), fileName);
 }
 
@@ -283,10 +287,11 @@ void IniFile::write(const QString& path) const {
     const QByteArray bytes = serialize();
     QSaveFile file(path);
     const QString fileName = QFileInfo(path).fileName();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ConfigError(
-            ConfigError::Kind::Io,
-            QString("%1 konnte nicht geschrieben werden: %2").arg(fileName, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString text = QString("%1 konnte nicht geschrieben werden.").arg(fileName);
+        platform::printDiagnostic(text + QLatin1Char(' ') + file.errorString());
+        throw ConfigError(ConfigError::Kind::Io, text);
+    }
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {

@@ -42,4 +42,16 @@ QString uuidOfLabels(const QStringList& labels) {
     return {};
 }
 
+QString wrappableCardLabel(const QString& label) {
+    static const QString kTime = QStringLiteral(" Uhrzeit: ");
+    const qsizetype time = label.indexOf(kTime);
+    if (!label.startsWith(QStringLiteral("Datum: ")) || time < 0)
+        return label;
+    const QChar joiner(0x00a0);
+    QString date = label.left(time);
+    QString clock = label.mid(time + 1);
+    return date.replace(QLatin1Char(' '), joiner) + QLatin1Char(' ') +
+           clock.replace(QLatin1Char(' '), joiner);
+}
+
 } // namespace qrcodes

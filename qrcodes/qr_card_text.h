@@ -15,6 +15,10 @@ QString formatCardCell(const QString& cell);
 // formatted. The owner UUID (cell 2) is never shown.
 QStringList cardLabels(const QStringList& registerCells);
 
+// A label as a narrow row wraps it: "Datum: …" and "Uhrzeit: …" each held together by
+// non-breaking spaces, so that a line break can fall only between date and time.
+QString wrappableCardLabel(const QString& label);
+
 // The code's UUID as the row shows it: the last label that parses as a UUID, or "" when none does.
 QString uuidOfLabels(const QStringList& labels);
 

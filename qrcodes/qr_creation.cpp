@@ -31,7 +31,7 @@ CreationOutcome createAndRecord(const QString& token, const QString& qrUuid,
         createQrCodeRequest(client, settings.url, settings.proxies, token, qrUuid);
     if (result.error) {
         platform::printDiagnostic(QStringLiteral("Fehler: ") + result.error->message);
-        return {Kind::NoAnswer, describeTransferError(*result.error), {}};
+        return {Kind::NoAnswer, describeTransferError(*result.error, settings.url), {}};
     }
     const QString body = platform::answerExcerpt(QString::fromUtf8(result.body), {token});
     if (result.status != 200) {

@@ -27,14 +27,22 @@ QVariant QRRecycleView::data(const QModelIndex& index, int role) const {
         return QStringList(labels.mid(1));
     case SelectedRole:
         return is_selected(index.row());
+    case WrappableLabelsRole: {
+        QStringList wrappable;
+        for (const QString& label : labels.mid(1))
+            wrappable << qrcodes::wrappableCardLabel(label);
+        return wrappable;
+    }
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> QRRecycleView::roleNames() const {
-    return {
-        {QrValueRole, "qrValue"}, {DetailLabelsRole, "detailLabels"}, {SelectedRole, "selected"}};
+    return {{QrValueRole, "qrValue"},
+            {DetailLabelsRole, "detailLabels"},
+            {SelectedRole, "selected"},
+            {WrappableLabelsRole, "wrappableLabels"}};
 }
 
 void QRRecycleView::setOwnerUuid(const QString& owner_uuid) {

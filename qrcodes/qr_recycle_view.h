@@ -23,6 +23,7 @@ public:
         QrValueRole = Qt::UserRole + 1, // the code's UUID cell, trimmed ("" = no image)
         DetailLabelsRole,               // issue date, use date, status, ... as shown
         SelectedRole,                   // ticked
+        WrappableLabelsRole,            // DetailLabelsRole, each wrappable only where it may break
     };
     Q_ENUM(Role)
 

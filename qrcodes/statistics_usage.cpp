@@ -23,7 +23,8 @@ StatisticsUsage readStatisticsUsage() {
         usage.problem =
             kIntro + QStringLiteral("Die Datei config.ini ist fehlerhaft: ") + error.message();
     } catch (const std::exception& error) {
-        usage.problem = kIntro + QString::fromLocal8Bit(error.what());
+        platform::printDiagnostic(QString::fromLocal8Bit(error.what()));
+        usage.problem = kIntro + QStringLiteral("Ein unerwarteter Fehler ist aufgetreten.");
     }
     if (!usage.problem.isEmpty())
         platform::printDiagnostic(usage.problem);

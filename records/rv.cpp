@@ -128,6 +128,7 @@ void RV::showRows(QList<int> rows) {
     }
     if (count() != before)
         emit countChanged();
+    emit selectedRowChanged();
 }
 
 QStringList RV::card_data(int index) const {
@@ -161,6 +162,7 @@ void RV::selectRecord(int index) {
     refreshSelectionRow(previous);
     refreshSelectionRow(index);
     emit selectedIndexChanged();
+    emit selectedRowChanged();
 }
 
 void RV::noteMenuOpened() {

@@ -19,6 +19,8 @@ class RV : public QAbstractListModel {
     Q_PROPERTY(QStringList searchTexts READ searchTexts NOTIFY searchTextsChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Keyboard use of the list (rv_keyboard.cpp): the shown row of the selected record, or -1.
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
 
 public:
     enum Role { CellsRole = Qt::UserRole + 1, RecordIndexRole, UuidRole, SelectedRole };
@@ -69,11 +71,20 @@ public:
     // list of {"name": column, "value": cell} maps in header order (empty when no row matched).
     Q_INVOKABLE void openDetails(int index);
 
+    // Keyboard use of the list (rv_keyboard.cpp).
+    int selectedRow() const;
+    // Up (-1) and Down (+1): selects the shown row `step` rows away from the selected one,
+    // stopping at the first and last row; without a shown selection, the first row.
+    Q_INVOKABLE void moveSelection(int step);
+    // Enter: opens the selected record as a double click does; false when no row is selected.
+    Q_INVOKABLE bool openSelected();
+
 signals:
     void headersChanged();
     void searchTextsChanged();
     void selectedIndexChanged();
     void countChanged();
+    void selectedRowChanged();
     // A load has replaced the in-memory copy.
     void loaded();
     // The row menu's "Bearbeiten" on the selected record: the view opens the edit dialog.

@@ -6,6 +6,8 @@
 
 #include <QJSEngine>
 
+#include <algorithm>
+
 RetryRequest::RetryRequest(Action action, QObject* parent)
     : QObject(parent)
     , m_action(std::move(action)) {}
@@ -35,7 +37,13 @@ Feedback* Feedback::create(QQmlEngine*, QJSEngine*) {
 }
 
 void Feedback::showSnackbar(const QString& text) {
-    emit snackbarRequested(text);
+    emit snackbarRequested(text, snackbarDuration(text));
+}
+
+int Feedback::snackbarDuration(const QString& text) {
+    constexpr int kNotice = 2000, kPerCharacter = 75, kShortest = 4000, kLongest = 10000;
+    const auto characters = static_cast<int>(text.toUcs4().size());
+    return std::clamp(kNotice + kPerCharacter * characters, kShortest, kLongest);
 }
 
 void Feedback::showAlert(const QString& title, const QString& text) {

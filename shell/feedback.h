@@ -43,6 +43,9 @@ public:
     static Feedback* create(QQmlEngine*, QJSEngine*);
 
     Q_INVOKABLE void showSnackbar(const QString& text);
+    // How long a snackbar stays: long enough to read its text (about 13 characters a second on
+    // top of two seconds to notice it), at least 4 and at most 10 seconds.
+    static int snackbarDuration(const QString& text);
     // A modal alert with one "OK" that ignores Escape and clicks outside it.
     Q_INVOKABLE void showAlert(const QString& title, const QString& text);
     Q_INVOKABLE void showMissingFieldAlert(const QString& text); // titled "Fehlende Daten"
@@ -54,7 +57,7 @@ public:
                             std::function<void()> retry);
 
 signals:
-    void snackbarRequested(const QString& text);
+    void snackbarRequested(const QString& text, int durationMs);
     void alertRequested(const QString& title, const QString& text);
     void retryDialogRequested(RetryRequest* request);
 

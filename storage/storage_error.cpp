@@ -22,19 +22,29 @@ QString describe(StorageError::Kind kind, const QString& path, const QString& de
     case StorageError::Kind::Io:
         break;
     }
-    const QString text =
-        QStringLiteral("Die Datei „%1“ konnte nicht gelesen oder geschrieben werden.").arg(file);
-    return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');
+    // The system's own (English) text stays out of what the user reads: see diagnostic().
+    return QStringLiteral("Die Datei „%1“ konnte nicht gelesen oder geschrieben werden.").arg(file);
+}
+
+QString withDetail(StorageError::Kind kind, const QString& path, const QString& detail) {
+    const QString text = describe(kind, path, detail);
+    if (kind != StorageError::Kind::Io || detail.isEmpty())
+        return text;
+    return text + QStringLiteral(" (") + detail + QLatin1Char(')');
 }
 
 } // namespace
 
 StorageError::StorageError(Kind kind, QString path, QString detail)
-    : std::runtime_error(describe(kind, path, detail).toStdString())
+    : std::runtime_error(withDetail(kind, path, detail).toStdString())
     , m_kind(kind)
     , m_path(std::move(path))
     , m_detail(std::move(detail)) {}
 
 QString StorageError::message() const {
     return describe(m_kind, m_path, m_detail);
+}
+
+QString StorageError::diagnostic() const {
+    return withDetail(m_kind, m_path, m_detail);
 }

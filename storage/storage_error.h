@@ -22,6 +22,8 @@ public:
 
     // The one German sentence that tells the user what went wrong with which file.
     QString message() const;
+    // message() with the system's error text, for diagnostic lines (also what()).
+    QString diagnostic() const;
 
 private:
     Kind m_kind;

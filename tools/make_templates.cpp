@@ -2,7 +2,8 @@
 // pdf_mit_kopfbogen.pdf: a "Bescheinigung" page in US letter size whose labels sit beside the
 // places where the certificate overlay later writes the person, the issuer, the dates and the QR
 // code. The letterhead version adds the office's head and foot and, like its overlay, draws its
-// texts 3 pt lower and its image frame 2 pt higher.
+// texts 3 pt lower and its image frame 2 pt higher. The frame sits evenly around the QR image, and
+// the letterhead's rules reach past a long QR code number.
 //
 // Usage: QT_QPA_PLATFORM=offscreen make_templates <repository root>
 
@@ -10,11 +11,16 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -55,11 +61,16 @@ public:
         p.setPen(QPen(colour, width));
         p.drawLine(QPointF(x1, fromBottom(y)), QPointF(x2, fromBottom(y)));
     }
-    // The frame around the QR image, which lands at (400, 323) with 100 x 100 pt.
+    // The frame around the QR image, which lands at (400, 323) with 100 x 100 pt: the same
+    // 3 pt on every side, which keeps its top clear of the QR code number written 5 pt above the
+    // image (letterhead layout).
     void qrFrame() {
+        constexpr qreal kImageX = 400, kImageY = 323, kImageSize = 100, kMargin = 3;
         p.setPen(QPen(kGrey, 0.5));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(392, fromBottom(323 + imageShift + 100 + 2), 116, 116));
+        p.drawRect(QRectF(kImageX - kMargin,
+                          fromBottom(kImageY + imageShift + kImageSize + kMargin),
+                          kImageSize + 2 * kMargin, kImageSize + 2 * kMargin));
     }
 
 private:
@@ -68,12 +79,29 @@ private:
     qreal imageShift;
 };
 
-void drawLetterhead(TemplatePainter& t) {
+// Where a long QR code number ends: the overlay writes it at x 350 in Expletus Sans 10 pt, 32
+// hexadecimal digits and 4 hyphens. A random number mixes narrow and wide digits; a long one is
+// taken as all its digits as wide as the average of the eight widest.
+qreal longUuidEnd(QPaintDevice* page) {
+    const QFontMetricsF metrics(qrcodes::certificateFont("Expletus_Sans", 10), page);
+    QList<qreal> widths;
+    for (const QChar c : QStringLiteral("0123456789abcdef"))
+        widths << metrics.horizontalAdvance(c);
+    std::sort(widths.begin(), widths.end(), std::greater<>());
+    const qreal wideDigit = std::accumulate(widths.begin(), widths.begin() + 8, 0.0) / 8;
+    std::printf("digits %.2f to %.2f pt wide; a long number ends at %.1f pt\n", widths.last(),
+                widths.first(), 350 + 32 * wideDigit + 4 * metrics.horizontalAdvance('-'));
+    return 350 + 32 * wideDigit + 4 * metrics.horizontalAdvance(QLatin1Char('-'));
+}
+
+void drawLetterhead(TemplatePainter& t, QPaintDevice* page) {
+    // The rules end clear of a long QR code number, with room to spare.
+    const qreal right = std::ceil(longUuidEnd(page)) + 8;
     t.text(80, 748, "Zalvo", 22, kTeal, "Expletus_SansBd");
     t.text(80, 734, "Bürgerservice · Ausgabe persönlicher QR-Codes", 9, kGrey);
-    t.rule(80, 532, 726, kTeal, 1.5);
+    t.rule(80, right, 726, kTeal, 1.5);
     t.text(80, 703, "Zalvo · Musterstraße 1 · 12345 Musterstadt", 6.5, kGrey);
-    t.rule(80, 532, 70, kTeal, 0.75);
+    t.rule(80, right, 70, kTeal, 0.75);
     t.text(80, 56, "Zalvo · Musterstraße 1 · 12345 Musterstadt · Telefon 01234 567890", 7.5, kGrey);
 }
 
@@ -107,7 +135,7 @@ bool writeTemplate(const QString& path, bool letterhead) {
     painter.setRenderHint(QPainter::Antialiasing);
     TemplatePainter t(painter, letterhead);
     if (letterhead)
-        drawLetterhead(t);
+        drawLetterhead(t, &writer);
     drawBody(t);
     return painter.end();
 }

@@ -170,19 +170,27 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Anmelden"
                     highlighted: true
+                    font.capitalization: Font.MixedCase
                     Accessible.name: text
                     Accessible.onPressAction: view.login()
                     onPressed: view.login()
+
+                    FocusFrame {
+                        control: loginButton
+                    }
                 }
             }
         }
     }
 
     ToolButton {
+        id: settingsButton
         objectName: "settings_button"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 8
+        // Reached by Tab; a click leaves the focus in the field the user was typing in.
+        focusPolicy: Qt.TabFocus
         icon.source: AppResources.icon("cog-box")
         icon.width: 44
         icon.height: 44
@@ -190,5 +198,10 @@ FocusScope {
         Accessible.name: "Einstellungen"
         Accessible.onPressAction: LoginApp.open_settings_popup()
         onClicked: LoginApp.open_settings_popup()
+
+        FocusFrame {
+            control: settingsButton
+            radius: height / 2
+        }
     }
 }

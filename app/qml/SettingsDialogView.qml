@@ -4,18 +4,15 @@ import QtQuick.Controls.Material
 import Dashboard.Shell
 import Dashboard.App
 
-// Draws SettingsDialog. "Abbrechen" just closes; "Speichern" lets the C++ object write and close.
-Dialog {
+// Draws SettingsDialog. "Abbrechen" just closes; "Speichern" (or Enter in a field) lets the C++
+// object write and close.
+AppDialog {
     id: dialog
     objectName: "settings_dialog"
 
     required property SettingsDialog settings
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: 450
-    modal: true
-    focus: true
     title: "Einstellungen"
 
     Connections {
@@ -41,6 +38,7 @@ Dialog {
                 focus: true
                 hint: "API URL"
                 text: dialog.settings.apiUrl
+                onAccepted: dialog.settings.save_settings()
                 onTextEdited: dialog.settings.apiUrl = text
             }
             HintTextField {
@@ -49,6 +47,7 @@ Dialog {
                 height: 40
                 hint: "HTTP Proxy"
                 text: dialog.settings.httpProxy
+                onAccepted: dialog.settings.save_settings()
                 onTextEdited: dialog.settings.httpProxy = text
             }
             HintTextField {
@@ -57,6 +56,7 @@ Dialog {
                 height: 40
                 hint: "HTTPS Proxy"
                 text: dialog.settings.httpsProxy
+                onAccepted: dialog.settings.save_settings()
                 onTextEdited: dialog.settings.httpsProxy = text
             }
             HintTextField {
@@ -65,6 +65,7 @@ Dialog {
                 height: 40
                 hint: "Datenbank Pfad (csv)"
                 text: dialog.settings.path_database
+                onAccepted: dialog.settings.save_settings()
                 onTextEdited: dialog.settings.path_database = text
             }
             HintTextField {
@@ -73,25 +74,26 @@ Dialog {
                 height: 40
                 hint: "QRCodes Pfad (csv)"
                 text: dialog.settings.path_qrcodes
+                onAccepted: dialog.settings.save_settings()
                 onTextEdited: dialog.settings.path_qrcodes = text
             }
         }
     }
 
-    footer: DialogButtonBox {
-        Button {
+    footer: DialogButtonRow {
+        DialogButton {
             objectName: "cancel_button"
             text: "Abbrechen"
-            flat: true
-            Accessible.name: text
             Accessible.onPressAction: dialog.close()
             onClicked: dialog.close()
         }
-        Button {
+        DialogButton {
             objectName: "save_button"
             text: "Speichern"
-            highlighted: true
-            Accessible.name: text
+            raised: true
+            implicitHeight: 40
+            topInset: 0
+            bottomInset: 0
             Accessible.onPressAction: dialog.settings.save_settings()
             onClicked: dialog.settings.save_settings()
         }

@@ -6,17 +6,13 @@ import Dashboard.App
 
 // "Update verfügbar": ABBRECHEN (or any other way of closing) declines; UPDATE starts the update
 // program. Both act on release.
-Dialog {
+AppDialog {
     id: dialog
 
     required property string version
 
     objectName: "update_dialog"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(560, parent ? parent.width - 48 : 560)
-    modal: true
-    focus: true
     title: "Update verfügbar"
 
     contentItem: Label {
@@ -36,19 +32,16 @@ Dialog {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            Button {
+            DialogButton {
                 objectName: "cancel_button"
                 text: "ABBRECHEN"
-                flat: true
-                Accessible.name: text
                 Accessible.onPressAction: dialog.close()
                 onClicked: dialog.close()
             }
-            Button {
+            DialogButton {
                 objectName: "update_button"
                 text: "UPDATE"
-                highlighted: true
-                Accessible.name: text
+                raised: true
                 Accessible.onPressAction: clicked()
                 onClicked: {
                     dialog.close()

@@ -35,6 +35,12 @@ QString certificateValidityText(QDate date) {
 
 namespace {
 
+// The user reads `text`; the system's (English) `reason` goes to the diagnostic line only.
+[[noreturn]] void fail(const QString& text, const QString& reason) {
+    platform::printDiagnostic(text + QLatin1Char(' ') + reason);
+    throw CertificateError(text);
+}
+
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -61,8 +67,8 @@ QByteArray readTemplate(const QString& path) {
         throw CertificateError(
             QStringLiteral("Die Vorlage „%1“ wurde nicht gefunden.").arg(native(path)));
     if (!file.open(QIODevice::ReadOnly))
-        throw CertificateError(QStringLiteral("Die Vorlage „%1“ kann nicht gelesen werden: %2")
-                                   .arg(native(path), file.errorString()));
+        fail(QStringLiteral("Die Vorlage „%1“ kann nicht gelesen werden.").arg(native(path)),
+             file.errorString());
     QByteArray bytes = file.readAll();
     try {
         checkPdfTemplate(bytes);
@@ -93,7 +99,7 @@ namespace {
 void writeWholeFile(const QString& path, const QByteArray& bytes, const QString& failure) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CertificateError(failure.arg(native(path), file.errorString()));
+        fail(failure.arg(native(path)), file.errorString());
 }
 
 // The QR images are by-products that nothing reads back: a plain write, no sync to disk.
@@ -101,10 +107,9 @@ void writeImageFile(const QString& path, const QByteArray& png) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size() ||
         !file.flush())
-        throw CertificateError(
-            QStringLiteral(
-                "Das QR-Bild „%1“ kann im temporären Ordner nicht gespeichert werden: %2")
-                .arg(native(path), file.errorString()));
+        fail(QStringLiteral("Das QR-Bild „%1“ kann im temporären Ordner nicht gespeichert werden.")
+                 .arg(native(path)),
+             file.errorString());
 }
 
 } // namespace
@@ -134,15 +139,14 @@ CertificateFiles buildCertificate(const CertificateRequest& request, const QStri
     try {
         certificate = mergeOntoTemplate(templatePdf, overlay);
     } catch (const PdfMergeError& e) {
-        throw CertificateError(
-            QStringLiteral("Die Bescheinigung konnte nicht zusammengesetzt werden: %1")
-                .arg(QString::fromLocal8Bit(e.what())));
+        fail(QStringLiteral("Die Bescheinigung konnte nicht zusammengesetzt werden."),
+             QString::fromLocal8Bit(e.what()));
     }
 
     files.pdfPath = folder.filePath(kCertificateFileName);
     writeWholeFile(files.pdfPath, certificate,
                    QStringLiteral("Die Datei „%1“ kann nicht ersetzt werden. Ist sie noch in "
-                                  "einem anderen Programm geöffnet? (%2)"));
+                                  "einem anderen Programm geöffnet?"));
     return files;
 }
 

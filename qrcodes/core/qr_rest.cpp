@@ -1,5 +1,7 @@
 #include "qrcodes/core/qr_rest.h"
 
+#include "platform/diagnostic_line.h"
+#include "platform/http_error_text.h"
 #include "qrcodes/core/rest_json.h"
 
 #include <QJsonObject>
@@ -19,21 +21,6 @@ std::optional<QByteArray> bearer(const QString& token) {
 }
 
 const QString kInvalidToken = QStringLiteral("Das Token enthält unzulässige Zeichen.");
-
-QString describe(const platform::HttpError& error) {
-    switch (error.kind) {
-    case platform::HttpErrorKind::Timeout:
-        return QStringLiteral("Zeitüberschreitung: ") + error.message;
-    case platform::HttpErrorKind::Connection:
-        return QStringLiteral("Verbindungsfehler: ") + error.message;
-    case platform::HttpErrorKind::Tls:
-        return QStringLiteral("TLS-Fehler: ") + error.message;
-    case platform::HttpErrorKind::TooLarge:
-    case platform::HttpErrorKind::Other:
-        break;
-    }
-    return error.message;
-}
 
 std::optional<QString> textMember(const QJsonObject& object, const QString& name) {
     const QJsonValue value = object.value(name);
@@ -62,7 +49,7 @@ CreationResult createQrCodeRequest(platform::HttpClient& client, const QString& 
 
     const platform::HttpResult answer = client.send(request);
     if (answer.error) {
-        result.error = platform::HttpError{answer.error->kind, describe(*answer.error)};
+        result.error = answer.error;
         return result;
     }
     result.status = answer.response.status;
@@ -98,7 +85,9 @@ StatusQueryResult queryStatus(platform::HttpClient& client, const QString& apiUr
 
     const platform::HttpResult answer = client.send(request);
     if (answer.error) {
-        result.requestError = describe(*answer.error);
+        // libcurl's own words go to the diagnostic line; the user reads what happened in German.
+        platform::printDiagnostic(QStringLiteral("Anfragefehler: ") + answer.error->message);
+        result.requestError = platform::httpErrorText(answer.error->kind, url);
         result.unreachable = answer.error->unreachable;
         return result;
     }

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import Dashboard.Shell
 
-// A filled round button of the detail screen's top bar: icon before text, 40 high, acting on
-// press (not on release).
+// A filled round button of the detail screen's top bar: icon before text, both white on teal,
+// 40 high, acting on press (not on release).
 Button {
     id: button
 
@@ -20,8 +22,17 @@ Button {
     icon.source: "qrc:/Dashboard/Shell/icons/" + iconName + ".svg"
     icon.width: 20
     icon.height: 20
-    icon.color: Material.foreground
-    Material.foreground: "white"
+    icon.color: "white"
+
+    contentItem: IconLabel {
+        spacing: button.spacing
+        mirrored: button.mirrored
+        display: button.display
+        icon: button.icon
+        text: button.text
+        font: button.font
+        color: "white"
+    }
 
     background: Rectangle {
         radius: height / 2
@@ -31,4 +42,9 @@ Button {
     Accessible.name: text
     Accessible.onPressAction: activated()
     onPressed: activated()
+
+    FocusFrame {
+        control: button
+        radius: height / 2
+    }
 }

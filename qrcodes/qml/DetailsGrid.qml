@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dashboard.Shell
 import Dashboard.QrCodes
 
 // The record's fields in two columns: captions left, values (or edit fields) right; in edit mode
@@ -81,6 +82,7 @@ GridLayout {
     }
 
     Button {
+        id: cancelEditButton
         objectName: "cancelEditButton"
         visible: grid.screen.edit_mode
         Layout.row: grid.screen.detailsRows.length
@@ -94,9 +96,14 @@ GridLayout {
         Accessible.name: text
         Accessible.onPressAction: grid.screen.cancel_edit()
         onPressed: grid.screen.cancel_edit()
+
+        FocusFrame {
+            control: cancelEditButton
+        }
     }
 
     Button {
+        id: saveEditButton
         objectName: "saveButton"
         visible: grid.screen.edit_mode
         Layout.row: grid.screen.detailsRows.length
@@ -110,6 +117,10 @@ GridLayout {
         Accessible.name: text
         Accessible.onPressAction: grid.screen.save_details()
         onPressed: grid.screen.save_details()
+
+        FocusFrame {
+            control: saveEditButton
+        }
     }
 
     Item {

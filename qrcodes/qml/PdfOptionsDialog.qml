@@ -2,20 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
+import Dashboard.Shell
 import Dashboard.QrCodes
 
 // "PDF Optionen": each item builds the certificate and prints, mails or saves it; the dialog stays
 // open for further choices until "Abbrechen". Escape and clicks outside are ignored.
-Dialog {
+AppDialog {
     id: dialog
 
     required property PdfOptions options
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(parent ? parent.width * 0.8 : 400, 400)
-    modal: true
-    focus: true
     closePolicy: Popup.NoAutoClose
     title: "PDF Optionen"
     leftPadding: 0
@@ -60,24 +57,24 @@ Dialog {
     footer: Item {
         implicitHeight: cancelButton.implicitHeight + 16
 
-        Button {
+        DialogButton {
             id: cancelButton
             objectName: "cancelButton"
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             text: "Abbrechen"
-            flat: true
-            font.capitalization: Font.MixedCase
-            Accessible.name: text
             Accessible.onPressAction: dialog.close()
             onClicked: dialog.close()
         }
     }
 
+    SaveAsEnter {}
+
     FileDialog {
         id: saveDialog
         objectName: "saveDialog"
+        title: "Speichern unter"
         fileMode: FileDialog.SaveFile
         nameFilters: ["PDF files (*.pdf)"]
         defaultSuffix: "pdf"

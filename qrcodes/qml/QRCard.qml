@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -5,7 +7,9 @@ import QtQuick.Layouts
 import Dashboard.QrCodes
 
 // One QR code of the list: tick box, QR image, the code's UUID, then its issue date, use date and
-// status, each register cell in a label of its own.
+// status, each register cell in a label of its own. The UUID is never broken; a date breaks, if
+// at all, between "Datum: …" and "Uhrzeit: …". All labels share one font size, the largest up to
+// 14 at which that fits the row.
 Rectangle {
     id: card
 
@@ -13,15 +17,40 @@ Rectangle {
     required property int index
     required property string qrValue
     required property var detailLabels
+    required property var wrappableLabels
     required property bool selected
+
+    readonly property int padding: 10
+    readonly property int spacing: 35
+    // Width left for the labels beside the tick box and the image.
+    readonly property real labelArea: width - 2 * padding - 30 - 100
+                                      - spacing * (2 + detailLabels.length)
+    readonly property int labelPixelSize: Math.max(9, Math.min(14, Math.floor(
+        14 * labelArea / (uuidAt14.implicitWidth + halfDateAt14.implicitWidth * detailLabels.length))))
+    readonly property real halfDateWidth: halfDateAt14.implicitWidth * labelPixelSize / 14 + 2
 
     height: 120
     color: Qt.rgba(0.95, 0.95, 0.95, 1)
 
+    // Measures in the labels' own font.
+    Label {
+        id: uuidAt14
+        visible: false
+        font.pixelSize: 14
+        text: card.qrValue
+    }
+    // The longer half of a date label.
+    Label {
+        id: halfDateAt14
+        visible: false
+        font.pixelSize: 14
+        text: "Uhrzeit: 00:00:00"
+    }
+
     RowLayout {
         anchors.fill: parent
-        anchors.margins: 10
-        spacing: 35
+        anchors.margins: card.padding
+        spacing: card.spacing
 
         CheckBox {
             objectName: "tickBox"
@@ -45,25 +74,28 @@ Rectangle {
 
         Label {
             objectName: "uuidLabel"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            Layout.preferredWidth: implicitWidth
             text: card.qrValue
+            font.pixelSize: card.labelPixelSize
             color: Material.foreground
-            wrapMode: Text.WrapAnywhere
-            maximumLineCount: 3
+            wrapMode: Text.NoWrap
         }
 
         Repeater {
-            model: card.detailLabels
+            model: card.wrappableLabels
 
             delegate: Label {
                 required property string modelData
+                required property int index
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                Layout.preferredWidth: Math.min(implicitWidth, card.halfDateWidth)
+                Layout.minimumWidth: modelData.startsWith("Datum:") ? card.halfDateWidth : 0
                 text: modelData
+                font.pixelSize: card.labelPixelSize
                 color: Material.foreground
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
                 maximumLineCount: 3
+                Accessible.name: card.detailLabels[index] ?? modelData
             }
         }
     }

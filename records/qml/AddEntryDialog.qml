@@ -1,19 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dashboard.Shell
 import Dashboard.Records
 
 // "Neuen Datensatz hinzufügen": a fresh dialog for every press on the add button.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "addEntryDialog"
 
     required property RV rv
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Neuen Datensatz hinzufügen"
     padding: 0
@@ -32,26 +29,24 @@ Dialog {
         columns: dialog.rv.columns
         texts: popup.texts
         onEdited: (field, text) => popup.setText(field, text)
+        onSubmitted: popup.save_entry()
     }
 
-    footer: DialogButtonBox {
-        Button {
+    footer: DialogButtonRow {
+        DialogButton {
             objectName: "cancelButton"
             text: "Abbrechen"
-            flat: true
-            Accessible.name: text
             Accessible.onPressAction: dialog.close()
             onReleased: dialog.close()
         }
-        Button {
+        DialogButton {
             objectName: "saveButton"
             text: "Speichern"
+            raised: true
             implicitHeight: 40
             topInset: 0
             bottomInset: 0
-            highlighted: true
             Material.accent: Qt.rgba(0, 0, 1, 1)
-            Accessible.name: text
             Accessible.onPressAction: popup.save_entry()
             onPressed: popup.save_entry()
         }

@@ -14,6 +14,8 @@ Rectangle {
     required property var cells
     required property int recordIndex
     required property bool selected
+    // The list has the keyboard focus: the selected row shows it with a frame.
+    property bool listHasFocus: false
 
     // Right click: the list opens its row menu at this point of the row.
     signal menuRequested(real x, real y)
@@ -49,6 +51,14 @@ Rectangle {
         width: parent.width
         height: 1
         color: "#eeeeee"
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: "#004d40"
+        visible: card.selected && card.listHasFocus
     }
 
     MouseArea {

@@ -1,20 +1,17 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dashboard.Shell
 import Dashboard.Records
 
 // "Datensatz bearbeiten": the record at `recordIndex` of the list's in-memory copy.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "editEntryDialog"
 
     required property RV rv
     required property int recordIndex
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Datensatz bearbeiten"
     padding: 0
@@ -37,24 +34,21 @@ Dialog {
         onEdited: (field, text) => popup.setText(field, text)
     }
 
-    footer: DialogButtonBox {
-        Button {
+    footer: DialogButtonRow {
+        DialogButton {
             objectName: "cancelButton"
             text: "Abbrechen"
-            flat: true
-            Accessible.name: text
             Accessible.onPressAction: dialog.close()
             onReleased: dialog.close()
         }
-        Button {
+        DialogButton {
             objectName: "saveButton"
             text: "Speichern"
+            raised: true
             implicitHeight: 40
             topInset: 0
             bottomInset: 0
-            highlighted: true
             Material.accent: Qt.rgba(0, 0, 1, 1)
-            Accessible.name: text
             Accessible.onPressAction: popup.save_entry()
             onPressed: popup.save_entry()
         }

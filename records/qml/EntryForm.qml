@@ -6,7 +6,8 @@ import QtQuick.Controls.Material
 import Dashboard.Records
 
 // The seven fields of the add and edit dialogs, in column order, each bound to the dialog's text
-// of its field. `typesTab`: Tab types a tab character instead of moving the focus.
+// of its field. `typesTab`: Tab types a tab character instead of moving the focus. Enter in a
+// field sends `submitted` (the add dialog saves on it).
 Column {
     id: form
 
@@ -16,6 +17,7 @@ Column {
 
     // Receives (field, text) whenever the user changes a field.
     signal edited(int field, string text)
+    signal submitted
 
     padding: 20
     spacing: 10
@@ -33,6 +35,7 @@ Column {
             text: form.texts[index] ?? ""
             focus: index === 0
             onTextChanged: form.edited(index, text)
+            onAccepted: form.submitted()
             Keys.enabled: form.typesTab
             Keys.onTabPressed: {
                 field.remove(field.selectionStart, field.selectionEnd)

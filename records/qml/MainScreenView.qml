@@ -64,9 +64,12 @@ Rectangle {
                     Layout.topMargin: 1
 
                     ToolButton {
+                        id: addButton
                         objectName: "addButton"
                         anchors.centerIn: parent
                         padding: 0
+                        // Reached by Tab; a click leaves the focus in the search field.
+                        focusPolicy: Qt.TabFocus
                         icon.source: AppResources.icon("plus-circle-outline")
                         icon.width: 44
                         icon.height: 44
@@ -74,6 +77,11 @@ Rectangle {
                         Accessible.name: "Neuen Datensatz hinzufügen"
                         Accessible.onPressAction: view.openAddDialog()
                         onPressed: view.openAddDialog()
+
+                        FocusFrame {
+                            control: addButton
+                            radius: height / 2
+                        }
                     }
                 }
             }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dashboard.Shell
 import Dashboard.Records
 
 // The record list of the overview with its row menu. Rows are 50 high and made only for the
@@ -11,6 +12,14 @@ ListView {
     id: list
 
     required property RV rv
+
+    // Opens the row menu with its top left corner at (x, y) of the list, kept inside the list.
+    function openRowMenu(x: real, y: real) {
+        list.rv.noteMenuOpened()
+        rowMenu.x = Math.min(x, list.width - rowMenu.width)
+        rowMenu.y = Math.min(y, list.height - rowMenu.height)
+        rowMenu.open()
+    }
 
     model: rv
     clip: true
@@ -22,14 +31,58 @@ ListView {
     delegate: Card {
         width: ListView.view.width
         rv: list.rv
+        listHasFocus: list.activeFocus
         onMenuRequested: (x, y) => {
-            list.rv.noteMenuOpened()
             const point = mapToItem(list, x, y)
-            rowMenu.x = Math.min(point.x, list.width - rowMenu.width)
-            rowMenu.y = Math.min(point.y, list.height - rowMenu.height)
-            rowMenu.open()
+            list.openRowMenu(point.x, point.y)
         }
     }
+
+    // --- Keyboard use -------------------------------------------------------------------------
+    // Tab reaches the list from the search bar; Up/Down move the selection (kept in view), Enter
+    // opens the selected record as a double click does, the context-menu key or Shift+F10 opens
+    // the row menu at the selected row. RV decides which record that is.
+    activeFocusOnTab: true
+    keyNavigationEnabled: false
+
+    function openRowMenuAtSelection() {
+        const row = list.itemAtIndex(list.rv.selectedRow)
+        if (!row)
+            return
+        const point = row.mapToItem(list, 24, row.height / 2)
+        list.openRowMenu(point.x, point.y)
+    }
+
+    Keys.onUpPressed: list.rv.moveSelection(-1)
+    Keys.onDownPressed: list.rv.moveSelection(1)
+    Keys.onReturnPressed: list.rv.openSelected()
+    Keys.onEnterPressed: list.rv.openSelected()
+    Keys.onMenuPressed: list.openRowMenuAtSelection()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier) {
+            list.openRowMenuAtSelection()
+            event.accepted = true
+        }
+    }
+
+    Connections {
+        target: list.rv
+        function onSelectedRowChanged() {
+            if (list.activeFocus && list.rv.selectedRow >= 0)
+                list.positionViewAtIndex(list.rv.selectedRow, ListView.Contain)
+        }
+    }
+
+    // With no selected row in view the list itself shows that it has the focus.
+    Rectangle {
+        anchors.fill: parent
+        z: 10
+        color: "transparent"
+        border.width: 2
+        border.color: "#004d40"
+        visible: list.activeFocus && list.rv.selectedRow < 0
+    }
+    // --- End of keyboard use ------------------------------------------------------------------
 
     Popup {
         id: rowMenu
@@ -38,17 +91,32 @@ ListView {
         padding: 0
         topPadding: 8
         bottomPadding: 8
+        focus: true
+
+        PopupKeeper {
+            popup: rowMenu
+        }
 
         ItemDelegate {
+            id: editEntry
             objectName: "editMenuEntry"
             width: parent.width
             height: 56
             text: "Bearbeiten"
+            focus: true
             Accessible.name: text
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: {
                 if (list.rv.menu_callback(text))
                     rowMenu.close()
+            }
+
+            FocusFrame {
+                control: editEntry
+                gap: -2
+                radius: 0
             }
         }
     }

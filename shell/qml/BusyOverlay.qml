@@ -27,8 +27,13 @@ Popup {
         opacity: overlay.shown ? 1 : 0
     }
 
+    PopupKeeper {
+        id: keeper
+        popup: overlay
+    }
+
     Overlay.modal: Rectangle {
-        color: "#66000000"
+        color: keeper.dims ? "#66000000" : "transparent"
         opacity: overlay.shown ? 1 : 0
         Behavior on opacity {
             NumberAnimation {

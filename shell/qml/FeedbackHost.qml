@@ -35,8 +35,8 @@ Item {
 
     Connections {
         target: Feedback
-        function onSnackbarRequested(text) {
-            snackbar.show(text)
+        function onSnackbarRequested(text, durationMs) {
+            snackbar.show(text, durationMs)
         }
         function onAlertRequested(title, text) {
             host.lastDialog = alertComponent.createObject(host, { title: title, message: text }) as MissingFieldAlert

@@ -2,17 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// A modal alert with one "OK". Only "OK" closes it: Escape and clicks outside are ignored.
-Dialog {
+// A modal alert with one "OK", which has the keyboard focus: Enter or Space close it. Escape and
+// clicks outside are ignored.
+AppDialog {
     id: alert
 
     property string message
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: parent ? parent.width * 0.4 : 400
-    modal: true
-    focus: true
     closePolicy: Popup.NoAutoClose
     title: "Fehlende Daten"
 
@@ -33,12 +30,13 @@ Dialog {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            Button {
+            DialogButton {
                 objectName: "okButton"
                 text: "OK"
-                flat: true
-                Accessible.name: text
+                focus: true
                 Accessible.onPressAction: alert.close()
+                Keys.onReturnPressed: alert.close()
+                Keys.onEnterPressed: alert.close()
                 onClicked: alert.close()
             }
         }

@@ -6,16 +6,12 @@ import Dashboard.Shell
 // Shown when the lock on a shared file could not be had. "Erneut versuchen" runs the user's
 // retry action, which decides whether the dialog closes; Escape and clicks outside act as
 // "Abbrechen".
-Dialog {
+AppDialog {
     id: dialog
 
     required property RetryRequest request
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: parent ? parent.width * 0.4 : 400
-    modal: true
-    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Datei gesperrt"
 
@@ -43,19 +39,15 @@ Dialog {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            Button {
+            DialogButton {
                 objectName: "cancelButton"
                 text: "Abbrechen"
-                flat: true
-                Accessible.name: text
                 Accessible.onPressAction: dialog.close()
                 onClicked: dialog.close()
             }
-            Button {
+            DialogButton {
                 objectName: "retryButton"
                 text: "Erneut versuchen"
-                flat: true
-                Accessible.name: text
                 Accessible.onPressAction: dialog.request.retry()
                 onClicked: dialog.request.retry()
             }

@@ -10,13 +10,19 @@ import Dashboard.Shell
 Rectangle {
     id: bar
 
-    readonly property int shadowWidth: 3
+    // The shadow is measured in device pixels: 3 of them at any display scale.
+    readonly property real shadowWidth: 3 / pixelRatio.value
     readonly property int shadowLayers: 3
     readonly property real shadowMaxOpacity: 0.2
 
     implicitWidth: 72
     width: 72
     color: "#009688"
+
+    DevicePixelRatio {
+        id: pixelRatio
+        item: bar
+    }
 
     Accessible.role: Accessible.Pane
     Accessible.name: "Navigation"
@@ -41,21 +47,33 @@ Rectangle {
                     width: parent.width
                     height: 56
                     RoundButton {
+                        id: entryButton
                         objectName: "sidebar_" + entry.modelData.target
                         anchors.centerIn: parent
                         width: parent.width * 0.8
                         height: parent.height * 0.8
-                        padding: 4
+                        padding: 0
+                        topInset: 0
+                        bottomInset: 0
+                        leftInset: 0
+                        rightInset: 0
+                        // Reached by Tab; a click leaves the focus where the user was typing.
+                        focusPolicy: Qt.TabFocus
                         icon.source: AppResources.icon(entry.modelData.icon)
-                        // Smaller than the round button so that the grey disc frames it.
-                        icon.width: 26
-                        icon.height: 26
+                        icon.width: 40
+                        icon.height: 40
                         icon.color: "white"
                         Material.background: "#808080"
                         Material.elevation: 4
                         Accessible.name: entry.modelData.caption
                         Accessible.onPressAction: SharedScreenManager.change_screen(entry.modelData.target)
                         onPressed: SharedScreenManager.change_screen(entry.modelData.target)
+
+                        FocusFrame {
+                            control: entryButton
+                            radius: height / 2
+                            border.color: "white"
+                        }
                     }
                 }
                 Item {
@@ -65,6 +83,12 @@ Rectangle {
                         anchors.centerIn: parent
                         width: 72
                         height: 14
+                        // Clear of the shadow: a caption wider than the room between the
+                        // shadows on both sides is set a little smaller.
+                        leftPadding: bar.shadowWidth + 1
+                        rightPadding: bar.shadowWidth + 1
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
                         text: entry.modelData.caption
                         color: "white"
                         font.pixelSize: 14

@@ -2,15 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// A short message at the bottom of the window that goes by itself after a few seconds.
+// A short message at the bottom of the window that goes by itself once it has been read
+// (Feedback decides how long that takes).
 Popup {
     id: snackbar
 
     property string text
-    property int duration: 3000
+    property int duration: 4000
 
-    function show(message) {
+    function show(message, durationMs) {
         text = message
+        duration = durationMs
         open()
         hideTimer.restart()
     }

@@ -131,6 +131,34 @@ private slots:
         QCOMPARE(rv.card_data(4), (QStringList{"u-4", "Frau", "", "", "", "", "", ""}));
     }
 
+    // Up and Down move the selection over the rows shown; the selected row follows filters.
+    void arrowKeysMoveTheSelectionOverTheShownRows() {
+        RV rv;
+        rv.setTable(kHeader, sampleRows());
+        QCOMPARE(rv.selectedRow(), -1);
+        rv.moveSelection(-1); // without a selection: the first row, whichever key
+        QCOMPARE(rv.selectedIndex(), 0);
+        rv.moveSelection(1);
+        rv.moveSelection(1);
+        QCOMPARE(rv.selectedIndex(), 2);
+        rv.moveSelection(10);
+        QCOMPARE(rv.selectedIndex(), 4);
+        rv.moveSelection(-10);
+        QCOMPARE(rv.selectedIndex(), 0);
+
+        rv.setSearchText(5, "velm"); // shows records 0 and 2
+        QSignalSpy rowChanges(&rv, &RV::selectedRowChanged);
+        rv.moveSelection(1);
+        QCOMPARE(rv.selectedIndex(), 2);
+        QCOMPARE(rv.selectedRow(), 1);
+        QVERIFY(rowChanges.count() >= 1);
+        rv.setSearchText(5, "kassel"); // the selected record is no longer shown
+        QCOMPARE(rv.selectedRow(), -1);
+        QVERIFY(!rv.openSelected());
+        rv.moveSelection(1);
+        QCOMPARE(rv.selectedIndex(), 1);
+    }
+
     void addedAndEditedRecordsAreShownAndSearched() {
         RV rv;
         rv.setTable(kHeader, sampleRows());

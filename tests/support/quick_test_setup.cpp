@@ -1,8 +1,10 @@
 #include "support/quick_test_setup.h"
 
+#include "app/german_qt_texts.h"
 #include "app/import_qml_plugins.h"
 #include "support/test_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
@@ -23,6 +25,8 @@ QuickTestSetup::~QuickTestSetup() = default;
 
 void QuickTestSetup::applicationAvailable() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    installGermanQtTexts(*QCoreApplication::instance(), qtTexts_);
+    installOwnGermanTexts(*QCoreApplication::instance(), ownTexts_);
     QDir::setCurrent(m_folder.path());
     copyFolder(qEnvironmentVariable("DZ_SOURCE_DIR") + "/res/img", m_folder.path() + "/res/img");
     m_fixture = new TestFixture(m_folder.path(), this);

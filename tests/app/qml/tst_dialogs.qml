@@ -62,10 +62,10 @@ AppTestCase {
 
     function test_snackbar_goes_by_itself() {
         startApp()
-        shell.feedback.snackbar.duration = 500
         Feedback.showSnackbar("Gespeichert.")
         waitForSnackbar("Gespeichert.")
-        tryCompare(shell.feedback.snackbar, "visible", false, 3000)
-        shell.feedback.snackbar.duration = 3000
+        // The shortest stay: four seconds.
+        compare(shell.feedback.snackbar.duration, 4000)
+        tryCompare(shell.feedback.snackbar, "visible", false, 6000)
     }
 }

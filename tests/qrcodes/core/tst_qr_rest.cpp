@@ -232,7 +232,7 @@ void TestQrRest::unreachableServiceIsARequestError() {
     const QString url = QString("http://127.0.0.1:%1").arg(port);
     const qrcodes::StatusQueryResult query =
         qrcodes::queryStatus(*m_client, url, {}, kToken, kUuid);
-    QVERIFY(query.requestError);
+    QCOMPARE(query.requestError, QStringLiteral("Keine Verbindung zu 127.0.0.1."));
     const qrcodes::CreationResult creation =
         qrcodes::createQrCodeRequest(*m_client, url, {}, kToken, kUuid);
     QVERIFY(creation.error);
@@ -245,7 +245,7 @@ void TestQrRest::exceededBoundIsARequestError() {
     const qrcodes::StatusQueryResult result =
         qrcodes::queryStatus(*m_client, m_service->url(), {}, kToken, kUuid, 200ms);
     QVERIFY(result.requestError);
-    QVERIFY(result.requestError->startsWith("Zeitüberschreitung"));
+    QCOMPARE(result.requestError, QStringLiteral("Der Dienst hat nicht rechtzeitig geantwortet."));
 }
 
 void TestQrRest::tokenWithLineBreakSendsNothing() {
@@ -284,7 +284,7 @@ void TestQrRest::sweepWaitsOnceForAnUnreachableService() {
     QCOMPARE(errors.size(), 3); // one report per row, as before
     QCOMPARE(errors[0].first, QString("a"));
     QCOMPARE(errors[2].first, QString("c"));
-    QVERIFY(errors[0].second.startsWith("Zeitüberschreitung: "));
+    QCOMPARE(errors[0].second, QString("Der Dienst hat nicht rechtzeitig geantwortet."));
     QCOMPARE(errors[1].second, errors[0].second);
     QCOMPARE(errors[2].second, errors[0].second);
     QVERIFY(sweep.answers.isEmpty());

@@ -54,6 +54,16 @@ private slots:
         QCOMPARE(qrcodes::cardLabels({"", "owner"}), QStringList{""});
     }
 
+    // A narrow row may break "Datum: … Uhrzeit: …" only between date and time.
+    void wrappableLabelHoldsDateAndTimeTogether() {
+        const QString nbsp(QChar(0x00a0));
+        QCOMPARE(qrcodes::wrappableCardLabel("Datum: 2024-03-05 Uhrzeit: 07:08:09"),
+                 "Datum:" + nbsp + "2024-03-05 Uhrzeit:" + nbsp + "07:08:09");
+        QCOMPARE(qrcodes::wrappableCardLabel("kein Aktualisierungsdatum"),
+                 QString("kein Aktualisierungsdatum"));
+        QCOMPARE(qrcodes::wrappableCardLabel("Datum: 2024-03-05"), QString("Datum: 2024-03-05"));
+    }
+
     void uuidOfLabelsIsTheLastUuidLabel() {
         QCOMPARE(qrcodes::uuidOfLabels({"11111111-2222-4333-8444-555555555555", "Datum: x",
                                         "kein Aktualisierungsdatum", "gültig"}),

@@ -220,7 +220,9 @@ private slots:
         QVERIFY(waitUntilIdle());
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), before);
         QCOMPARE(m_alerts->size(), 1);
-        QVERIFY(m_alerts->at(0).at(1).toString().startsWith("Fehler beim Senden an die API: "));
+        // German throughout: libcurl's English text stays on the diagnostic line.
+        QCOMPARE(m_alerts->at(0).at(1).toString(),
+                 QStringLiteral("Fehler beim Senden an die API: Keine Verbindung zu 127.0.0.1."));
     }
 
     // A register the program refuses to read gets no row: the code stays pending for the list.

@@ -86,9 +86,9 @@ private slots:
         const QStringList codes{kCode1, kCode2, kCode3};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(m_alerts->at(i).at(0).toString(), QString("Fehler"));
-            QVERIFY2(m_alerts->at(i).at(1).toString().startsWith(
-                         "Fehler beim Abrufen der aktualisierten Daten für " + codes.at(i) + ": "),
-                     qPrintable(m_alerts->at(i).at(1).toString()));
+            QCOMPARE(m_alerts->at(i).at(1).toString(),
+                     "Fehler beim Abrufen der aktualisierten Daten für " + codes.at(i) +
+                         ": Keine Verbindung zu 127.0.0.1.");
         }
         QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), m_register);
         QCOMPARE(m_screen->qr_rv()->rowCount(), 2);

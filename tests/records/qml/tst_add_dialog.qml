@@ -136,4 +136,29 @@ RecordsTestCase {
         verify(rows[3].endsWith(";Herr;Max;Weber;Weg;2;Velmarode;00000"), rows[3])
         compare(rv().count, 3)
     }
+
+    // Enter in a field acts as "Speichern", with the check for blank fields; the alert's "OK"
+    // has the focus, Enter closes it and the field has the keyboard again.
+    function test_enter_in_a_field_saves_with_the_check() {
+        startOverview(two)
+        const dialog = openAddDialog()
+        fill({ Anrede: "Frau", Vorname: "Eva", Nachname: "Krüger", Strasse: "Ring" })
+        const hausnummer = child("field_Hausnummer")
+        mouseClick(hausnummer)
+        keyClick(Qt.Key_Return)
+        tryCompare(alerts, "count", 1, 5000)
+        compare(alerts.signalArguments[0][1], "Bitte füllen Sie das Feld 'Hausnummer' aus.")
+        alerts.clear()
+        const ok = child("okButton")
+        waitForPopup(ok)
+        verify(ok.activeFocus, "OK has the focus")
+        keyClick(Qt.Key_Return)
+        waitUntilGone("okButton")
+        tryVerify(() => hausnummer.activeFocus, 5000, "back in the field")
+        typeText("4")
+        keyClick(Qt.Key_Enter)
+        tryCompare(dialog, "opened", false, 5000)
+        compare(rv().count, 3)
+        compare(shownCells()[2], ["Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "00000"])
+    }
 }

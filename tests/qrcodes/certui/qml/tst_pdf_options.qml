@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Dashboard.Shell
 import Dashboard.QrCodes
@@ -135,6 +136,31 @@ CertTestCase {
         verify(!CertTest.fileExists(pdfPath), "moved, not copied")
         verify(dialog.opened)
         compare(CertTest.openedAddresses().length, 0)
+    }
+
+    // The save-as dialog speaks German, and Enter in its name field saves.
+    function test_enter_in_the_name_field_saves() {
+        verify(CertTest.makeFolder(Fixture.path + "/Ablage"))
+        const dialog = openOptions()
+        choose(dialog, "saveItem")
+        const saveDialog = child(dialog, "saveDialog")
+        tryCompare(saveDialog, "visible", true)
+        compare(saveDialog.title, "Speichern unter")
+        saveDialog.currentFolder = "file://" + Fixture.path + "/Ablage"
+        let field = null
+        tryVerify(() => {
+            field = findChild(Overlay.overlay, "fileNameTextField")
+            return field !== null && field.visible
+        }, 5000, "the name field")
+        mouseClick(field)
+        verify(field.activeFocus)
+        for (const character of "erika")
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => CertTest.fileExists(Fixture.path + "/Ablage/erika.pdf"), 10000, "saved")
+        tryCompare(Busy, "active", false, 15000)
+        compare(alertText(), "")
+        verify(dialog.opened)
     }
 
     function test_cancelled_save_leaves_the_certificate_in_the_temporary_folder() {
