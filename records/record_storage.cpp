@@ -2,7 +2,6 @@
 
 #include "config/config_error.h"
 #include "config/config_file.h"
-#include "platform/diagnostic_line.h"
 #include "records/core/record_database.h"
 #include "shell/feedback.h"
 #include "storage/storage_error.h"
@@ -25,7 +24,6 @@ Outcome attempt(const QString& failureHeadline, Access access) {
         } else {
             outcome.status = StorageOutcome::Status::Failed;
             outcome.message = failureHeadline + QLatin1Char(' ') + error.message();
-            platform::printDiagnostic(error.diagnostic());
         }
     } catch (const ConfigError& error) {
         outcome.status = StorageOutcome::Status::Failed;

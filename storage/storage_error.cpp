@@ -1,5 +1,7 @@
 #include "storage/storage_error.h"
 
+#include "platform/diagnostic_line.h"
+
 #include <QDir>
 
 namespace {
@@ -35,11 +37,21 @@ QString withDetail(StorageError::Kind kind, const QString& path, const QString& 
 
 } // namespace
 
-StorageError::StorageError(Kind kind, QString path, QString detail)
+StorageError::StorageError(Kind kind, QString path, QString detail, Quiet)
     : std::runtime_error(withDetail(kind, path, detail).toStdString())
     , m_kind(kind)
     , m_path(std::move(path))
     , m_detail(std::move(detail)) {}
+
+StorageError::StorageError(Kind kind, QString path, QString detail)
+    : StorageError(kind, std::move(path), std::move(detail), Quiet{}) {
+    if (m_kind == Kind::Io && !m_detail.isEmpty())
+        platform::printDiagnostic(diagnostic());
+}
+
+StorageError StorageError::withPath(const QString& path) const {
+    return {m_kind, path, m_detail, Quiet{}};
+}
 
 QString StorageError::message() const {
     return describe(m_kind, m_path, m_detail);

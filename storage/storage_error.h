@@ -12,13 +12,15 @@ public:
 
     // `detail` is what the kind alone does not say: the missing column's name for MissingColumn,
     // the system's error text for Io; empty otherwise.
+    // An Io error writes its diagnostic() as a diagnostic line: message() leaves the system's
+    // (English) text out.
     StorageError(Kind kind, QString path, QString detail = {});
 
     Kind kind() const { return m_kind; }
     QString path() const { return m_path; }
     QString detail() const { return m_detail; }
     // The same error reported for another path (the codec does not know which file it parses).
-    StorageError withPath(const QString& path) const { return {m_kind, path, m_detail}; }
+    StorageError withPath(const QString& path) const;
 
     // The one German sentence that tells the user what went wrong with which file.
     QString message() const;
@@ -26,6 +28,9 @@ public:
     QString diagnostic() const;
 
 private:
+    struct Quiet {};
+    StorageError(Kind kind, QString path, QString detail, Quiet);
+
     Kind m_kind;
     QString m_path;
     QString m_detail;

@@ -109,7 +109,7 @@ private slots:
             << QByteArray("\xEF\xBB\xBF") << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
         QTest::newRow("a folder") << QByteArray()
                                   << "Die Datei „datenbank.csv“ konnte nicht gelesen oder "
-                                     "geschrieben werden. (";
+                                     "geschrieben werden.";
     }
     void addToUnusableDatabaseWritesNothing() {
         QFETCH(QByteArray, bytes);
@@ -136,10 +136,8 @@ private slots:
         QCOMPARE(alerts.at(0).at(0).toString(), "Fehler");
         const QString text = alerts.at(0).at(1).toString();
         const QString expected = "Der Datensatz konnte nicht gespeichert werden. " + message;
-        if (bytes.isNull())
-            QVERIFY2(text.startsWith(expected), qPrintable(text)); // then the system's reason
-        else
-            QCOMPARE(text, expected);
+        // German only: the system's own reason goes to a diagnostic line.
+        QCOMPARE(text, expected);
         QCOMPARE(saved.count(), 0); // the dialog stays open
         QCOMPARE(popup.texts(), texts);
         QCOMPARE(rv.count(), 3);

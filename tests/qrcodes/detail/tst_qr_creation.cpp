@@ -256,11 +256,12 @@ private slots:
         m_screen->create_qr_code(); // its append and the reload's append both fail
         QVERIFY(waitUntilIdle());
         QCOMPARE(m_alerts->size(), 1);
-        QVERIFY(m_alerts->at(0).at(1).toString().startsWith(
-            "Der QR-Code wurde erstellt, konnte aber noch nicht in die qrcodes.csv eingetragen "
-            "werden: Die Datei „" +
-            m_workspace->path(DetailWorkspace::kRegister) +
-            "“ konnte nicht gelesen oder geschrieben werden. (Schreiben fehlgeschlagen: "));
+        // German only: the system's own reason goes to a diagnostic line.
+        QCOMPARE(m_alerts->at(0).at(1).toString(),
+                 "Der QR-Code wurde erstellt, konnte aber noch nicht in die qrcodes.csv "
+                 "eingetragen werden: Die Datei „" +
+                     m_workspace->path(DetailWorkspace::kRegister) +
+                     "“ konnte nicht gelesen oder geschrieben werden.");
         QCOMPARE(list->rowCount(), 1); // loaded all the same
         QCOMPARE(list->pendingRows().size(), 1);
 
