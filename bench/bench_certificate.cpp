@@ -1,4 +1,5 @@
-// A 100-page certificate: one template, 100 QR codes. Goal: under one second.
+// A 100-page certificate: one template, 100 QR codes. Goals: 250 ms, a PDF of at most 1 MB (the
+// template's content is in the file once, shared by every page).
 #include "qrcodes/core/certificate_builder.h"
 #include "qrcodes/core/certificate_fonts.h"
 

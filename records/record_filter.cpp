@@ -2,103 +2,122 @@
 
 #include "records/lower_case.h"
 
-#include <QStringView>
-#include <cstdint>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <numeric>
 
 namespace records {
 
 RecordFilter::RecordFilter(QStringList fields)
     : m_fields(std::move(fields))
-    , m_columns(m_fields.size(), -1) {}
+    , m_columns(m_fields.size(), -1)
+    , m_index(size_t(m_fields.size())) {}
 
-void RecordFilter::rebuild(const QStringList& headers, const QList<QStringList>& rows) {
-    for (qsizetype field = 0; field < m_fields.size(); ++field)
+void RecordFilter::rebuild(const QStringList& headers, const csv::CellTable& rows) {
+    m_rows = rows.rowCount();
+    QList<qsizetype> fields(m_fields.size());
+    for (qsizetype field = 0; field < m_fields.size(); ++field) {
         m_columns[field] = headers.indexOf(m_fields[field]);
-    m_text.clear();
-    m_text.reserve(static_cast<size_t>(rows.size() * m_fields.size() * 10));
-    m_spans.assign(static_cast<size_t>(rows.size() * m_fields.size()), Span{});
-    m_rows = rows.size();
-    // Cells read from the file share the text of equal cells before them (see csv::CellCache):
-    // a cell whose text is the very same as a recent one's in that field points at its lowered
-    // text instead of lowering it again. All rows stay alive meanwhile, so the same text address
-    // means the same text.
-    struct Recent {
-        const QChar* text = nullptr;
-        Span span;
-    };
-    constexpr size_t kRecent = 1024;
-    std::vector<Recent> recent(kRecent * static_cast<size_t>(m_fields.size()));
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        const QStringList& row = rows[index];
-        Span* spans = m_spans.data() + index * m_fields.size();
-        for (qsizetype field = 0; field < m_fields.size(); ++field) {
-            const qsizetype column = m_columns[field];
-            if (column < 0 || column >= row.size())
-                continue; // an empty cell: the span stays empty
-            const QString& cell = row[column];
-            const auto address = reinterpret_cast<std::uintptr_t>(cell.constData());
-            Recent& seen = recent[static_cast<size_t>(field) * kRecent +
-                                  ((address >> 4) ^ (address >> 14)) % kRecent];
-            if (seen.text != cell.constData() || cell.isEmpty()) {
-                seen.text = cell.constData();
-                seen.span = storeCell(cell);
-            }
-            spans[field] = seen.span;
-        }
+        fields[field] = field;
     }
+    // The fields' columns are independent of each other: one task each.
+    QtConcurrent::blockingMap(fields, [&](qsizetype field) {
+        const qsizetype column = m_columns[field];
+        Column& index = m_index[size_t(field)];
+        qsizetype bytes = 0;
+        for (qsizetype row = 0; row < m_rows; ++row)
+            bytes += rows.cellUtf8(row, column).size();
+        // Room for the longest lower case, written in one go and cut to what it took.
+        QByteArray text(bytes * kLowerCaseGrowth + kLowerCasePadding, Qt::Uninitialized);
+        index.ends.resize(size_t(m_rows));
+        char* const begin = text.data();
+        char* end = begin;
+        for (qsizetype row = 0; row < m_rows; ++row) {
+            end = writeLowerCase(end, rows.cellUtf8(row, column));
+            index.ends[size_t(row)] = std::uint32_t(end - begin);
+        }
+        text.truncate(end - begin);
+        text.squeeze();
+        index.text = std::move(text);
+    });
 }
 
 void RecordFilter::appendRow(const QStringList& row) {
-    m_spans.resize(m_spans.size() + static_cast<size_t>(m_fields.size()));
-    storeRow(m_rows++, row);
-}
-
-void RecordFilter::replaceRow(qsizetype index, const QStringList& row) {
-    if (index >= 0 && index < m_rows)
-        storeRow(index, row);
-}
-
-RecordFilter::Span RecordFilter::storeCell(QStringView cell) {
-    const size_t begin = m_text.size();
-    appendLowerCase(m_text, cell);
-    return Span{begin, m_text.size() - begin};
-}
-
-void RecordFilter::storeRow(qsizetype index, const QStringList& row) {
-    Span* spans = m_spans.data() + index * m_fields.size();
     for (qsizetype field = 0; field < m_fields.size(); ++field) {
+        Column& index = m_index[size_t(field)];
         const qsizetype column = m_columns[field];
-        spans[field] = column >= 0 && column < row.size() ? storeCell(row[column]) : Span{};
+        if (column >= 0 && column < row.size())
+            index.text += QByteArray::fromStdString(lowerCase(row[column]));
+        index.ends.push_back(std::uint32_t(index.text.size()));
+    }
+    ++m_rows;
+}
+
+void RecordFilter::replaceRow(qsizetype at, const QStringList& row) {
+    if (at < 0 || at >= m_rows)
+        return;
+    for (qsizetype field = 0; field < m_fields.size(); ++field) {
+        Column& index = m_index[size_t(field)];
+        const qsizetype column = m_columns[field];
+        const QByteArray lowered = column >= 0 && column < row.size()
+                                       ? QByteArray::fromStdString(lowerCase(row[column]))
+                                       : QByteArray();
+        const std::uint32_t begin = index.begin(at);
+        const std::uint32_t end = index.ends[size_t(at)];
+        index.text.replace(qsizetype(begin), qsizetype(end - begin), lowered);
+        const auto delta = std::uint32_t(lowered.size()) - (end - begin); // modulo 2^32
+        for (size_t later = size_t(at); later < index.ends.size(); ++later)
+            index.ends[later] += delta;
     }
 }
 
 QList<int> RecordFilter::matchingRows(const QStringList& searchTexts) const {
     struct Needle {
-        qsizetype field;
-        std::u16string text;
+        const Column* column;
+        std::string text;
     };
     std::vector<Needle> needles;
     for (qsizetype field = 0; field < m_fields.size() && field < searchTexts.size(); ++field) {
         if (!searchTexts[field].isEmpty())
-            needles.push_back({field, lowerCase(searchTexts[field])});
+            needles.push_back({&m_index[size_t(field)], lowerCase(searchTexts[field])});
     }
-
     QList<int> shown;
-    shown.reserve(needles.empty() ? m_rows : 0);
-    const char16_t* text = m_text.data();
-    for (qsizetype index = 0; index < m_rows; ++index) {
-        const Span* spans = m_spans.data() + index * m_fields.size();
-        bool match = true;
-        for (const Needle& needle : needles) {
-            const Span span = spans[needle.field];
-            const QStringView cell(text + span.begin, static_cast<qsizetype>(span.length));
-            if (!cell.contains(QStringView(needle.text))) {
-                match = false;
-                break;
-            }
+    if (needles.empty()) {
+        shown.resize(m_rows);
+        std::iota(shown.begin(), shown.end(), 0);
+        return shown;
+    }
+    // The longest text is likely the rarest: its column is scanned, the others are checked only
+    // in the rows where it occurs.
+    std::sort(needles.begin(), needles.end(),
+              [](const Needle& a, const Needle& b) { return a.text.size() > b.text.size(); });
+    const Needle& driver = needles.front();
+    const std::string_view text(driver.column->text.constData(),
+                                size_t(driver.column->text.size()));
+    const std::vector<std::uint32_t>& ends = driver.column->ends;
+    size_t row = 0;
+    size_t from = 0;
+    while (true) {
+        const size_t found = text.find(driver.text, from);
+        if (found == std::string_view::npos)
+            break;
+        // The row whose cell holds the find; a find across two cells does not count.
+        while (ends[row] <= found)
+            ++row;
+        if (found + driver.text.size() > ends[row]) {
+            from = found + 1;
+            continue;
         }
-        if (match)
-            shown.append(static_cast<int>(index));
+        const bool all = std::all_of(needles.begin() + 1, needles.end(), [&](const Needle& other) {
+            return other.column->cell(qsizetype(row)).find(other.text) != std::string_view::npos;
+        });
+        if (all)
+            shown.append(int(row));
+        from = ends[row];
+        ++row;
+        if (row == ends.size())
+            break;
     }
     return shown;
 }

@@ -47,6 +47,20 @@ LoadOutcome readDatabase() {
                                 });
 }
 
+RecordsOutcome loadRecords(const QByteArray& known) {
+    return attempt<RecordsOutcome>(
+        QStringLiteral("Die Datenbank konnte nicht geladen werden."),
+        [&](const RecordDatabase& database, RecordsOutcome& outcome) {
+            std::optional<csv::CellTable> rows = database.loadCells(known);
+            if (!rows)
+                return;
+            auto records = std::make_shared<LoadedRecords>(
+                LoadedRecords{rows->takeFirstRow(), std::move(*rows), RecordFilter(kRecordFields)});
+            records->filter.rebuild(records->headers, records->rows);
+            outcome.records = std::move(records);
+        });
+}
+
 StorageOutcome appendToDatabase(const csv::Row& record) {
     return attempt<StorageOutcome>(
         QStringLiteral("Der Datensatz konnte nicht gespeichert werden."),

@@ -1,16 +1,24 @@
 #pragma once
 
 #include "records/record_filter.h"
+#include "storage/csv_cell_table.h"
 
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace records {
+struct LoadedRecords;
+struct RecordsOutcome;
+} // namespace records
 
 // The record list of the overview: the in-memory copy of the record database (`headers`,
-// `original_data`), the rows it shows (all records or those the search texts select) and what the
-// user does with a row. The selection is the selected record's position in `original_data`, so it
-// stays with that record whatever rows the list shows.
+// `original_data`: the rows in file order, held as one cell table), the rows it shows (all records
+// or those the search texts select) and what the user does with a row. The selection is the
+// selected record's position in `original_data`, so it stays with that record whatever rows the
+// list shows.
 class RV : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -35,16 +43,19 @@ public:
 
     QStringList columns() const;
     QStringList headers() const { return m_headers; }
-    const QList<QStringList>& original_data() const { return m_original_data; }
+    // Row i is the record at position i; cell(i, 0) its UUID.
+    const csv::CellTable& original_data() const { return m_original_data; }
     QStringList searchTexts() const { return m_searchTexts; }
     int selectedIndex() const { return m_selectedIndex; }
     int count() const { return static_cast<int>(m_shown.size()); }
 
     // Replaces the in-memory copy (as a load does) and shows every record.
-    void setTable(QStringList headers, QList<QStringList> rows);
+    void setTable(QStringList headers, csv::CellTable rows);
 
     // Reads the record database into the list (behind the busy overlay). A lock failure offers a
-    // retry; a missing or unreadable file is reported and leaves the list as it was.
+    // retry; a missing or unreadable file is reported and leaves the list as it was. When the
+    // file holds the very bytes of the last load and the list has not been changed since, the
+    // list keeps its rows and, as after any load, shows all of them.
     Q_INVOKABLE void load_csv_data();
     // Stores the record at `index` of `original_data` in the record database: the row at that
     // place, the k-th with its UUID as the list counts them, is replaced in what the file holds
@@ -85,8 +96,12 @@ signals:
     void selectedIndexChanged();
     void countChanged();
     void selectedRowChanged();
-    // A load has replaced the in-memory copy.
+    // A load has finished: the in-memory copy is what the file held (replaced, or kept when the
+    // file still held the bytes of the last load).
     void loaded();
+    // The shown rows are others than before, not just more at the end: the view shows the list
+    // from its top again.
+    void rowsReplaced();
     // The row menu's "Bearbeiten" on the selected record: the view opens the edit dialog.
     void editRequested(int index);
 
@@ -94,18 +109,25 @@ private:
     // How many rows before `index` carry the same UUID (a blank row has none): with the UUID it
     // names the row in a file where a UUID occurs more than once.
     int occurrenceOfRecord(int index) const;
-    // The position of the `occurrence`-th row whose UUID cell is `uuidCell` (a row's first cell
-    // as a list: empty for a blank row), or -1.
-    int recordOfOccurrence(const QStringList& uuidCell, int occurrence) const;
+    // The position of the `occurrence`-th row whose UUID cell is `uuidCell` (none for a blank
+    // row), or -1.
+    int recordOfOccurrence(const std::optional<QByteArray>& uuidCell, int occurrence) const;
+    std::optional<QByteArrayView> uuidCell(int index) const;
     void storeRecord(const QString& uuid, const QStringList& record, int occurrence);
-    void showRows(QList<int> rows);
+    // Whether the records behind the shown positions may hold other cells than before.
+    enum class RecordsChanged { No, Yes };
+    void showRows(QList<int> rows, RecordsChanged recordsChanged);
+    void showAll(RecordsChanged recordsChanged);
+    void takeLoaded(records::LoadedRecords&& loaded);
+    void takeLoadOutcome(const records::RecordsOutcome& outcome);
     void refreshSelectionRow(int recordIndex);
     int rowOfRecord(int recordIndex) const;
     void readDetails(const QString& uuid);
 
     QStringList m_headers;
-    QList<QStringList> m_original_data;
-    QList<int> m_shown; // positions in m_original_data, ascending
+    csv::CellTable m_original_data;
+    bool m_editedSinceLoad = false; // added or edited records the file may not hold
+    QList<int> m_shown;             // positions in m_original_data, ascending
     QStringList m_searchTexts;
     records::RecordFilter m_filter;
     int m_selectedIndex = -1;

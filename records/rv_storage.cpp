@@ -22,24 +22,45 @@ const QString kDetailScreen = QStringLiteral("datensatz_screen");
 } // namespace
 
 void RV::load_csv_data() {
+    const QByteArray known = m_editedSinceLoad ? QByteArray() : m_original_data.source();
     BusyTask::run(
-        this, [] { return records::readDatabase(); },
-        [this](const records::LoadOutcome& outcome) {
-            if (!outcome.done()) {
-                records::showFailure(this, outcome, [this] { load_csv_data(); });
-                return;
+        this,
+        [known] {
+            // The list waits for this answer, so nothing may escape without one (not even a
+            // file too large for memory).
+            try {
+                return records::loadRecords(known);
+            } catch (const std::exception&) {
+                records::RecordsOutcome outcome;
+                outcome.status = records::StorageOutcome::Status::Failed;
+                outcome.message = QStringLiteral("Die Datenbank konnte nicht geladen werden.");
+                return outcome;
             }
-            platform::printDiagnostic(QStringLiteral("CSV Headers: ") +
-                                      listText(outcome.table.header));
-            setTable(outcome.table.header, outcome.table.rows);
-            emit loaded();
-        });
+        },
+        [this](const records::RecordsOutcome& outcome) { takeLoadOutcome(outcome); });
+}
+
+void RV::takeLoadOutcome(const records::RecordsOutcome& outcome) {
+    if (!outcome.done()) {
+        records::showFailure(this, outcome, [this] { load_csv_data(); });
+        return;
+    }
+    if (outcome.records) {
+        platform::printDiagnostic(QStringLiteral("CSV Headers: ") +
+                                  listText(outcome.records->headers));
+        takeLoaded(std::move(*outcome.records));
+    } else {
+        // The file holds what the list holds: only what a load shows changes.
+        platform::printDiagnostic(QStringLiteral("CSV Headers: ") + listText(m_headers));
+        showAll(RecordsChanged::No);
+    }
+    emit loaded();
 }
 
 void RV::save_to_csv(int index) {
-    if (index < 0 || index >= m_original_data.size())
+    if (index < 0 || index >= m_original_data.rowCount())
         return;
-    const QStringList& record = m_original_data[index];
+    const QStringList record = m_original_data.row(index);
     storeRecord(record.value(0), record, occurrenceOfRecord(index));
 }
 
@@ -56,10 +77,10 @@ void RV::storeRecord(const QString& uuid, const QStringList& record, int occurre
 }
 
 void RV::openDetails(int index) {
-    if (index < 0 || index >= m_original_data.size())
+    if (index < 0 || index >= m_original_data.rowCount())
         return;
     platform::printDiagnostic(QStringLiteral("Doppelklick erkannt, öffne DatensatzScreen."));
-    readDetails(m_original_data[index].value(0));
+    readDetails(m_original_data.cell(index, 0));
 }
 
 void RV::readDetails(const QString& uuid) {

@@ -3,6 +3,8 @@
 #include "storage/rollback_journal.h"
 #include "storage/storage_error.h"
 
+#include <cstring>
+
 namespace storage {
 
 namespace {
@@ -69,6 +71,30 @@ QByteArray LockedFile::readAll() {
     if (m_file.error() != QFileDevice::NoError)
         throw StorageError(StorageError::Kind::Io, m_file.fileName(), m_file.errorString());
     return bytes;
+}
+
+std::optional<QByteArray> LockedFile::readAllUnlessEqual(const QByteArray& known) {
+    if (known.isEmpty() || m_file.size() != known.size())
+        return readAll();
+    if (!m_file.seek(0))
+        throw StorageError(StorageError::Kind::Io, m_file.fileName(), m_file.errorString());
+    constexpr qint64 kChunk = qint64(1) << 20;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    qint64 at = 0;
+    while (true) {
+        const qint64 count = m_file.read(chunk.data(), kChunk);
+        if (count < 0)
+            throw StorageError(StorageError::Kind::Io, m_file.fileName(), m_file.errorString());
+        if (count == 0)
+            break;
+        if (at + count > known.size() ||
+            std::memcmp(chunk.constData(), known.constData() + at, size_t(count)) != 0)
+            return readAll(); // it differs: read it whole from the start
+        at += count;
+    }
+    if (at != known.size())
+        return readAll();
+    return std::nullopt;
 }
 
 } // namespace storage

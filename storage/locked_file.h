@@ -23,6 +23,9 @@ public:
 
     QFile& file() { return m_file; }
     QByteArray readAll();
+    // The whole content, or nothing when it equals `known` byte for byte. Compared while reading,
+    // so an unchanged file never has a second copy in memory.
+    std::optional<QByteArray> readAllUnlessEqual(const QByteArray& known);
 
 private:
     void open(QIODevice::OpenMode mode, std::chrono::milliseconds lockTimeout);

@@ -47,6 +47,25 @@ SharedCsvFile::SharedCsvFile(QString path, csv::Row headerForNewFile, EmptyFile 
     , m_emptyFile(emptyFile)
     , m_lockTimeout(lockTimeout) {}
 
+std::optional<csv::CellTable> SharedCsvFile::readCells(const QByteArray& known) const {
+    std::optional<QByteArray> bytes;
+    {
+        LockedFile locked(m_path, LockedFile::Mode::Read, m_lockTimeout);
+        bytes = locked.readAllUnlessEqual(known);
+    }
+    if (!bytes)
+        return std::nullopt;
+    csv::CellTable table;
+    try {
+        table = csv::CellTable::parse(std::move(*bytes));
+    } catch (const StorageError& error) {
+        throw error.withPath(m_path);
+    }
+    if (table.rowCount() == 0 || table.cellCount(0) == 0)
+        throw StorageError(StorageError::Kind::NoHeader, m_path);
+    return table;
+}
+
 csv::Table SharedCsvFile::read() const {
     LockedFile locked(m_path, LockedFile::Mode::Read, m_lockTimeout);
     return tableFromBytes(locked.readAll(), m_path, m_emptyFile);

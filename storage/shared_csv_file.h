@@ -1,10 +1,12 @@
 #pragma once
 
+#include "storage/csv_cell_table.h"
 #include "storage/csv_codec.h"
 
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // One of the two shared CSV files (record database, QR code register). Every access opens the
 // file, takes the exclusive lock right after opening (waiting mode), and releases it just before
@@ -24,6 +26,10 @@ public:
     // Header row and data rows. Missing, LockFailed, NotUtf8, NoHeader, Io. A 0-byte file is
     // NoHeader or, with EmptyFile::HasNoRows, a table without header and rows.
     csv::Table read() const;
+    // The same read as one cell table, the header row first; nothing when the file holds exactly
+    // `known` (the bytes of an earlier read, CellTable::source()): the locked read happens, the
+    // parse does not.
+    std::optional<csv::CellTable> readCells(const QByteArray& known = {}) const;
 
     // Adds one row at the end. A missing or empty file is created with the header row first.
     // Any other file must pass what read() checks (NotUtf8, NoHeader), or nothing is written:

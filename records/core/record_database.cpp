@@ -41,6 +41,10 @@ csv::Table RecordDatabase::load() const {
     return m_file.read();
 }
 
+std::optional<csv::CellTable> RecordDatabase::loadCells(const QByteArray& known) const {
+    return m_file.readCells(known);
+}
+
 std::optional<FieldList> RecordDatabase::findByUuid(const QString& uuid) const {
     const csv::Table table = m_file.read();
     const qsizetype uuidColumn = table.header.indexOf(kUuidColumn);

@@ -27,6 +27,9 @@ public:
 
     // Header as read plus every further row in file order (rows neither trimmed nor filled up).
     csv::Table load() const;
+    // The same load as one cell table, the header row first; nothing when the file still holds
+    // exactly `known` (the source() of an earlier load): then only the locked read happens.
+    std::optional<csv::CellTable> loadCells(const QByteArray& known = {}) const;
 
     // The first row whose `UUID` cell equals `uuid` (exact text), as header name -> cell; cells
     // a short row lacks are "". MissingColumn when the header has no `UUID`.

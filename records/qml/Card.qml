@@ -32,13 +32,15 @@ Rectangle {
         anchors.margins: 10
         spacing: 10
 
+        // One label per cell; a row rebound to another record keeps its labels and only takes
+        // the new texts.
         Repeater {
-            model: card.cells
+            model: card.cells.length
             delegate: Label {
-                required property string modelData
+                required property int index
                 width: (labels.width - labels.spacing * (card.cells.length - 1)) / card.cells.length
                 height: labels.height
-                text: modelData
+                text: card.cells[index] ?? ""
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
                 color: card.Material.foreground

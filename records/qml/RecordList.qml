@@ -22,6 +22,7 @@ ListView {
     }
 
     model: rv
+    reuseItems: true
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
@@ -83,6 +84,13 @@ ListView {
         visible: list.activeFocus && list.rv.selectedRow < 0
     }
     // --- End of keyboard use ------------------------------------------------------------------
+
+    Connections {
+        target: list.rv
+        function onRowsReplaced() {
+            list.positionViewAtBeginning()
+        }
+    }
 
     Popup {
         id: rowMenu

@@ -46,8 +46,8 @@ private slots:
     }
     void lowerCaseMatchesQt() {
         QFETCH(QString, text);
-        const std::u16string lowered = records::lowerCase(text);
-        QCOMPARE(QString::fromStdU16String(lowered), text.toLower());
+        const std::string lowered = records::lowerCase(text);
+        QCOMPARE(QString::fromStdString(lowered), text.toLower());
     }
 
     void matchingRows_data() {
@@ -78,7 +78,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, expected);
         records::RecordFilter filter(kFields);
-        filter.rebuild(kHeader, kRows);
+        filter.rebuild(kHeader, csv::CellTable::fromRows(kRows));
         QCOMPARE(filter.matchingRows(texts), expected);
     }
 
@@ -86,7 +86,8 @@ private slots:
         records::RecordFilter filter(kFields);
         // Vorname twice (the first one counts), Ort missing, columns in another order.
         const QStringList header = {"Vorname", "UUID", "Nachname", "Vorname"};
-        filter.rebuild(header, {{"Eva", "u-0", "Berg", "Zoe"}, {"Zoe", "u-1", "Tal", "Eva"}});
+        filter.rebuild(header, csv::CellTable::fromRows(
+                                   {{"Eva", "u-0", "Berg", "Zoe"}, {"Zoe", "u-1", "Tal", "Eva"}}));
         QCOMPARE(filter.matchingRows(search({{"Vorname", "zoe"}})), QList<int>{1});
         QCOMPARE(filter.matchingRows(search({{"Ort", "x"}})), QList<int>{});
         QCOMPARE(filter.matchingRows(search({{"Ort", ""}})), (QList<int>{0, 1}));
@@ -94,7 +95,7 @@ private slots:
 
     void appendedAndReplacedRowsAreSearched() {
         records::RecordFilter filter(kFields);
-        filter.rebuild(kHeader, kRows);
+        filter.rebuild(kHeader, csv::CellTable::fromRows(kRows));
         filter.appendRow({"u-7", "Frau", "Zoë", "Krüger", "Ring", "4", "Velmarode", "00000"});
         filter.replaceRow(0, {"u-0", "Herr", "Jürgen", "Meier", "Hauptstraße", "1", "Kassel", "1"});
         QCOMPARE(filter.matchingRows(search({{"Nachname", "KRÜ"}})), QList<int>{7});
@@ -102,9 +103,9 @@ private slots:
         QCOMPARE(filter.matchingRows(search({{"Ort", "velmarode"}})), (QList<int>{2, 7}));
     }
 
-    // Rows read from a file share the text of equal cells, and the index shares their lowered
-    // text: it must still answer as a plain lower-case search over every row does, also after
-    // a row holding shared text is replaced.
+    // The index keeps a field's cells one after another: it must answer as a plain lower-case
+    // search over every row does, with no find that runs from one cell into the next ("1ört"),
+    // also after a replaced row has shifted the rest of the column.
     void sharedCellTextsAreSearchedLikeCopies() {
         QStringList towns;
         for (int i = 0; i < 3000; ++i)
@@ -115,12 +116,13 @@ private slots:
             rows.append({QString::number(i), "Herr", town, town.toUpper(), "", "1", town, ""});
         }
         records::RecordFilter filter(kFields);
-        filter.rebuild(kHeader, rows);
+        filter.rebuild(kHeader, csv::CellTable::fromRows(rows));
         const QStringList replacement = {"r", "Frau", "Neu", "NEU", "", "2", "Anderswo", ""};
         filter.replaceRow(7, replacement);
         rows[7] = replacement;
 
-        for (const QString& text : QStringList{"ört 7", "ÖRT 14", "rt 2999", "anders", "ört"}) {
+        for (const QString& text :
+             QStringList{"ört 7", "ÖRT 14", "rt 2999", "anders", "ört", "1ört"}) {
             for (const QString& field : QStringList{"Vorname", "Nachname", "Ort"}) {
                 QList<int> expected;
                 for (int i = 0; i < rows.size(); ++i) {

@@ -88,7 +88,7 @@ private slots:
                  "Die Datenbank konnte nicht geladen werden. " + message);
         QCOMPARE(rv.count(), 3);
         QCOMPARE(rv.headers().size(), 8);
-        QCOMPARE(rv.original_data().at(1).at(2), "Anna");
+        QCOMPARE(rv.original_data().cell(1, 2), "Anna");
         if (!bytes.isNull())
             QCOMPARE(folder.read("datenbank.csv"), bytes); // nothing written
     }
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(saved.count(), 0); // the dialog stays open
         QCOMPARE(popup.texts(), texts);
         QCOMPARE(rv.count(), 3);
-        QCOMPARE(rv.original_data().size(), 3);
+        QCOMPARE(rv.original_data().rowCount(), 3);
         if (!bytes.isNull())
             QCOMPARE(folder.read("datenbank.csv"), bytes);
     }
@@ -174,8 +174,8 @@ private slots:
                                              "u-1;Frau;Bea;Schmidt;Bergweg;12a;Kassel;34117\r\n" +
                                              added),
                                   5000);
-        QCOMPARE(rv.original_data().at(1).at(2), "Anna");
-        QCOMPARE(rv.original_data().at(3).at(2), "Bea");
+        QCOMPARE(rv.original_data().cell(1, 2), "Anna");
+        QCOMPARE(rv.original_data().cell(3, 2), "Bea");
         QCOMPARE(alerts.count(), 0);
 
         // Another workstation removed the second u-1 meanwhile: nothing written, an alert.
@@ -231,13 +231,41 @@ private slots:
         popup.save_entry();
         RetryRequest* request = waitForRetryDialog(retries);
         QVERIFY(request);
-        QCOMPARE(rv.original_data().at(1).at(2), "Anne"); // the list keeps the edit meanwhile
-        request->release();                               // "Abbrechen"
+        QCOMPARE(rv.original_data().cell(1, 2), "Anne"); // the list keeps the edit meanwhile
+        request->release();                              // "Abbrechen"
         lock.release();
 
         QVERIFY(load(rv));
-        QCOMPARE(rv.original_data().at(1).at(2), "Anna");
+        QCOMPARE(rv.original_data().cell(1, 2), "Anna");
         QCOMPARE(folder.read("datenbank.csv"), kDatabase);
+    }
+
+    // An entry of the overview whose file still holds the bytes of the last load keeps the list
+    // as loaded (no second parse) but shows what any load shows: every record, the search texts
+    // kept for the next change. Other bytes of the same length, or a list changed in memory
+    // since, load in full.
+    void unchangedFileKeepsTheList() {
+        WorkingFolder folder(kDatabase);
+        RV rv;
+        QVERIFY(load(rv));
+        const char* const parsed = rv.original_data().source().constData();
+
+        rv.setSearchText(1, "anna");
+        QCOMPARE(rv.count(), 1);
+        QVERIFY(load(rv));
+        QCOMPARE(rv.count(), 3);
+        QCOMPARE(rv.searchTexts().at(1), "anna");
+        QCOMPARE(rv.original_data().source().constData(), parsed);
+
+        QByteArray sameLength = kDatabase;
+        sameLength.replace("Anna", "Anne");
+        folder.write("datenbank.csv", sameLength);
+        QVERIFY(load(rv));
+        QCOMPARE(rv.original_data().cell(1, 2), "Anne");
+
+        rv.replaceRecord(1, {"u-1", "Frau", "Lisa", "Schmidt", "Bergweg", "12a", "Kassel", "1"});
+        QVERIFY(load(rv));
+        QCOMPARE(rv.original_data().cell(1, 2), "Anne");
     }
 
     void editStoresIntoWhatTheFileHoldsNow() {
@@ -260,7 +288,7 @@ private slots:
         QSignalSpy saved(&popup, &EditEntryPopup::saved);
         popup.save_entry();
         QCOMPARE(saved.count(), 1);
-        QCOMPARE(rv.original_data().at(1).at(2), "Anne; Marie"); // the list at once
+        QCOMPARE(rv.original_data().cell(1, 2), "Anne; Marie"); // the list at once
         QTRY_COMPARE_WITH_TIMEOUT(folder.read("datenbank.csv"),
                                   QByteArray(kHeaderLine +
                                              "u-0;Herr;Jürgen;Müller;Hauptstraße;1;Velmarode;"
@@ -291,7 +319,7 @@ private slots:
         popup.save_entry();
         QVERIFY(retries.wait(20000)); // the waiting mode gives up after its 10 s
         QCOMPARE(folder.read("datenbank.csv"), kDatabase);
-        QCOMPARE(rv.original_data().at(0).at(3), "Meier"); // the list keeps the edit
+        QCOMPARE(rv.original_data().cell(0, 3), "Meier"); // the list keeps the edit
 
         lock.reset();
         holder.close();

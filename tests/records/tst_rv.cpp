@@ -10,6 +10,10 @@ namespace {
 const QStringList kHeader = {"UUID",    "Anrede",     "Vorname", "Nachname",
                              "Strasse", "Hausnummer", "Ort",     "Postleitzahl"};
 
+csv::CellTable table(const QList<QStringList>& rows) {
+    return csv::CellTable::fromRows(rows);
+}
+
 QList<QStringList> sampleRows() {
     return {
         {"u-0", "Herr", "Jürgen", "Müller", "Hauptstraße", "1", "Velmarode", "00000"},
@@ -39,7 +43,7 @@ class TestRV : public QObject {
 private slots:
     void rowsShowCellsAfterTheUuid() {
         RV rv;
-        rv.setTable(kHeader, sampleRows());
+        rv.setTable(kHeader, table(sampleRows()));
         QCOMPARE(rv.rowCount(), 5);
         // A cell holding "," stays one label; labels show the cell trimmed.
         QCOMPARE(role(rv, 1, RV::CellsRole).toStringList(),
@@ -50,12 +54,12 @@ private slots:
         QCOMPARE(role(rv, 4, RV::CellsRole).toStringList(), QStringList{"Frau"});
         QCOMPARE(role(rv, 1, RV::UuidRole).toString(), "u-1");
         // The in-memory copy keeps the cells as read.
-        QCOMPARE(rv.original_data().at(2).at(2), " Max ");
+        QCOMPARE(rv.original_data().cell(2, 2), " Max ");
     }
 
     void filteredRowsKeepTheirDatabasePosition() {
         RV rv;
-        rv.setTable(kHeader, sampleRows());
+        rv.setTable(kHeader, table(sampleRows()));
         rv.setSearchText(5, "velm");
         QCOMPARE(shownRecords(rv), (QList<int>{0, 2}));
         rv.setSearchText(0, "HERR");
@@ -67,9 +71,46 @@ private slots:
         QCOMPARE(rv.searchTexts().at(1), "max");
     }
 
+    // A keystroke changes the rows in view in place and removes or inserts only at the end, so
+    // the view keeps its row items; a key that keeps the same matches changes nothing.
+    void keystrokesChangeRowsInPlace() {
+        RV rv;
+        rv.setTable(kHeader, table(sampleRows()));
+        QSignalSpy reset(&rv, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&rv, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&rv, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&rv, &QAbstractItemModel::dataChanged);
+        QSignalSpy toTop(&rv, &RV::rowsReplaced);
+        const auto rows = [](const QSignalSpy& spy) {
+            QList<QPair<int, int>> all;
+            for (const QList<QVariant>& signal : spy) {
+                const bool byIndex = signal.at(0).canConvert<QModelIndex>() &&
+                                     signal.at(0).value<QModelIndex>().isValid();
+                all.append(byIndex ? qMakePair(signal.at(0).value<QModelIndex>().row(),
+                                               signal.at(1).value<QModelIndex>().row())
+                                   : qMakePair(signal.at(1).toInt(), signal.at(2).toInt()));
+            }
+            return all;
+        };
+
+        rv.setSearchText(5, "velm"); // records 0 and 2
+        QCOMPARE(rows(removed), (QList<QPair<int, int>>{{2, 4}}));
+        QCOMPARE(rows(changed), (QList<QPair<int, int>>{{1, 1}}));
+        QCOMPARE(toTop.count(), 1);
+
+        rv.setSearchText(5, "velmarode"); // the same records
+        QCOMPARE(removed.count() + inserted.count() + changed.count() + toTop.count(), 3);
+
+        rv.setSearchText(5, "");
+        QCOMPARE(rows(inserted), (QList<QPair<int, int>>{{2, 4}}));
+        QCOMPARE(rows(changed), (QList<QPair<int, int>>{{1, 1}, {1, 1}}));
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(shownRecords(rv), (QList<int>{0, 1, 2, 3, 4}));
+    }
+
     void selectionFollowsTheRecord() {
         RV rv;
-        rv.setTable(kHeader, sampleRows());
+        rv.setTable(kHeader, table(sampleRows()));
         rv.selectRecord(2);
         rv.setSearchText(2, "weber");
         QCOMPARE(shownRecords(rv), QList<int>{2});
@@ -95,31 +136,31 @@ private slots:
         const QStringList berta{"u-1", "Frau", "Berta"};
         const QStringList other{"u-9", "Herr", "Otto"};
         RV rv;
-        rv.setTable(kHeader, {{"u-0"}, anna, {}, berta});
+        rv.setTable(kHeader, table({{"u-0"}, anna, {}, berta}));
         rv.selectRecord(3); // the second row with u-1
         QSignalSpy changed(&rv, &RV::selectedIndexChanged);
 
-        rv.setTable(kHeader, {other, {"u-0"}, anna, {}, {"u-0", "Herr"}, berta});
+        rv.setTable(kHeader, table({other, {"u-0"}, anna, {}, {"u-0", "Herr"}, berta}));
         QCOMPARE(rv.selectedIndex(), 5);
         QCOMPARE(rv.card_data(rv.selectedIndex()).at(2), "Berta");
         QCOMPARE(role(rv, 5, RV::SelectedRole).toBool(), true);
         QCOMPARE(role(rv, 2, RV::SelectedRole).toBool(), false);
 
-        rv.setTable(kHeader, {berta, anna}); // both moved; the occurrence counts
+        rv.setTable(kHeader, table({berta, anna})); // both moved; the occurrence counts
         QCOMPARE(rv.selectedIndex(), 1);
-        rv.setTable(kHeader, {anna, other}); // the second u-1 is gone: nothing selected
+        rv.setTable(kHeader, table({anna, other})); // the second u-1 is gone: nothing selected
         QCOMPARE(rv.selectedIndex(), -1);
         QCOMPARE(changed.count(), 3);
 
-        rv.setTable(kHeader, {{"u-0"}, {}, {}});
+        rv.setTable(kHeader, table({{"u-0"}, {}, {}}));
         rv.selectRecord(2); // a blank row: the second blank row, not a row with an empty UUID
-        rv.setTable(kHeader, {{"", "x"}, {}, {"", "y"}, {}});
+        rv.setTable(kHeader, table({{"", "x"}, {}, {"", "y"}, {}}));
         QCOMPARE(rv.selectedIndex(), 3);
     }
 
     void menuEntryEditsTheSelectedRecord() {
         RV rv;
-        rv.setTable(kHeader, sampleRows());
+        rv.setTable(kHeader, table(sampleRows()));
         QSignalSpy edit(&rv, &RV::editRequested);
         QVERIFY(!rv.menu_callback("Bearbeiten")); // nothing selected: the menu stays open
         QCOMPARE(edit.count(), 0);
@@ -134,7 +175,7 @@ private slots:
     // Up and Down move the selection over the rows shown; the selected row follows filters.
     void arrowKeysMoveTheSelectionOverTheShownRows() {
         RV rv;
-        rv.setTable(kHeader, sampleRows());
+        rv.setTable(kHeader, table(sampleRows()));
         QCOMPARE(rv.selectedRow(), -1);
         rv.moveSelection(-1); // without a selection: the first row, whichever key
         QCOMPARE(rv.selectedIndex(), 0);
@@ -161,7 +202,7 @@ private slots:
 
     void addedAndEditedRecordsAreShownAndSearched() {
         RV rv;
-        rv.setTable(kHeader, sampleRows());
+        rv.setTable(kHeader, table(sampleRows()));
         rv.setSearchText(2, "krüger");
         QCOMPARE(rv.rowCount(), 0);
         rv.appendRecord({"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "00000"});
