@@ -21,6 +21,8 @@ packages=(
   # tests and benchmarks
   libbenchmark-dev libzbar-dev libpoppler-cpp-dev poppler-utils
   xvfb xauth zip unzip
+  # bench/main_peak_memory.sh: signs in under Xvfb and reads the peak memory of main
+  xdotool time
   # fonts for rendering German text in tests and screenshots
   fonts-dejavu-core
 )
