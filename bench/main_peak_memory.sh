@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory of the main program after sign-in with a given record database: a working folder
 # with that database, the fake REST service, main under Xvfb and /usr/bin/time; the password is
-# typed with xdotool, and main is ended once the overview has loaded the database twice (its
-# construction and its first entry).
+# typed with xdotool, and main is ended once the overview has been entered and has loaded the
+# database.
 #   bench/main_peak_memory.sh <build dir> <record database.csv>
 # Record databases of any size: ../shared/bench/make_db.py or any file in the files' dialect.
 set -euo pipefail
@@ -43,7 +43,7 @@ sleep 1
 xdotool type --delay 30 demo
 xdotool key Return
 for _ in $(seq 1200); do
-  [ "$(grep -c 'CSV Headers' "$work/main.out")" -ge 2 ] && break
+  grep -q 'Entering MainScreen' "$work/main.out" && grep -q 'CSV Headers' "$work/main.out" && break
   sleep 0.1
 done
 loads=$(grep -c 'CSV Headers' "$work/main.out" || true)
@@ -51,6 +51,6 @@ sleep 1
 main=$(pgrep -P "$timed")
 kill "$main"
 wait "$timed" || true
-[ "$loads" -ge 2 ] || { echo "main_peak_memory: the overview did not load twice" >&2; exit 1; }
+[ "$loads" -ge 1 ] || { echo "main_peak_memory: the overview did not load the database" >&2; exit 1; }
 kib=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
 echo "peak RSS of main after sign-in: $((kib / 1024)) MiB ($(($(wc -l < "$database") - 1)) records)"
