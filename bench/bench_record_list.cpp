@@ -144,7 +144,12 @@ void BM_Keystroke(benchmark::State& state) {
                        .arg(shown)
                        .toStdString());
 }
-BENCHMARK(BM_Keystroke)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed number of rounds: with manual time, a minimum time would take thousands of frames.
+BENCHMARK(BM_Keystroke)
+    ->DenseRange(0, 5)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

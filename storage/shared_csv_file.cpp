@@ -55,6 +55,8 @@ std::optional<csv::CellTable> SharedCsvFile::readCells(const QByteArray& known) 
     }
     if (!bytes)
         return std::nullopt;
+    if (bytes->isEmpty() && m_emptyFile == EmptyFile::HasNoRows)
+        return csv::CellTable();
     csv::CellTable table;
     try {
         table = csv::CellTable::parse(std::move(*bytes));

@@ -26,9 +26,9 @@ public:
     // Header row and data rows. Missing, LockFailed, NotUtf8, NoHeader, Io. A 0-byte file is
     // NoHeader or, with EmptyFile::HasNoRows, a table without header and rows.
     csv::Table read() const;
-    // The same read as one cell table, the header row first; nothing when the file holds exactly
-    // `known` (the bytes of an earlier read, CellTable::source()): the locked read happens, the
-    // parse does not.
+    // The same read as one cell table, the header row first (no rows at all for an empty file
+    // that has none); nothing when the file holds exactly `known` (the bytes of an earlier read,
+    // CellTable::source()): the locked read happens, the parse does not.
     std::optional<csv::CellTable> readCells(const QByteArray& known = {}) const;
 
     // Adds one row at the end. A missing or empty file is created with the header row first.
