@@ -1,5 +1,7 @@
 #include "updater/core/file_tree.h"
 
+#include "updater/core/native_path.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -8,17 +10,6 @@
 #include <thread>
 
 namespace updater {
-namespace {
-
-std::filesystem::path fs_path(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-} // namespace
 
 bool isProtectedName(const QString& fileName) {
 #ifdef Q_OS_WIN
@@ -49,7 +40,7 @@ bool forEachFile(const QString& folder, const std::function<bool(const QFileInfo
 bool replaceFile(const QString& from, const QString& to, const RetryPolicy& retry, QString& error) {
     for (int attempt = 1;; ++attempt) {
         std::error_code code;
-        std::filesystem::rename(fs_path(from), fs_path(to), code);
+        std::filesystem::rename(nativePath(from), nativePath(to), code);
         if (!code)
             return true;
         if (attempt >= retry.attempts) {

@@ -1,6 +1,7 @@
 #include "updater/core/install_journal.h"
 
 #include "platform/file_sync.h"
+#include "updater/core/native_path.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,17 +11,6 @@
 #include <system_error>
 
 namespace updater {
-namespace {
-
-std::filesystem::path fs_path(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-} // namespace
 
 InstallJournal::InstallJournal(const QDir& installFolder)
     : m_installFolder(installFolder)
@@ -59,10 +49,11 @@ bool InstallJournal::recordReplace(const QString& relativePath, QString& error) 
         return false;
     }
     std::error_code code;
-    std::filesystem::copy_file(fs_path(m_installFolder.filePath(relativePath)), fs_path(partial),
+    std::filesystem::copy_file(nativePath(m_installFolder.filePath(relativePath)),
+                               nativePath(partial),
                                std::filesystem::copy_options::overwrite_existing, code);
     if (!code)
-        std::filesystem::rename(fs_path(partial), fs_path(backup), code);
+        std::filesystem::rename(nativePath(partial), nativePath(backup), code);
     if (code) {
         error = QStringLiteral("Sicherung von %1 fehlgeschlagen: %2")
                     .arg(relativePath, QString::fromLocal8Bit(code.message()));
@@ -118,9 +109,9 @@ bool InstallJournal::rollBack(QString& error) {
         if (line->at(0) == 'R') {
             const QString backup = backupPath(relativePath);
             if (QFileInfo::exists(backup))
-                std::filesystem::rename(fs_path(backup), fs_path(installed), code);
+                std::filesystem::rename(nativePath(backup), nativePath(installed), code);
         } else if (line->at(0) == 'A') {
-            std::filesystem::remove(fs_path(installed), code);
+            std::filesystem::remove(nativePath(installed), code);
         }
         if (code) {
             complete = false;

@@ -1,6 +1,7 @@
 #include "updater/core/zip_extraction.h"
 
 #include "updater/core/entry_path.h"
+#include "updater/core/native_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,8 +56,7 @@ std::optional<unsigned> unixMode(zip_t* archive, zip_uint64_t index) {
 
 bool applyMode(const QString& path, unsigned mode, QString& error) {
     std::error_code code;
-    std::filesystem::permissions(QFile::encodeName(path).toStdString(),
-                                 static_cast<std::filesystem::perms>(mode),
+    std::filesystem::permissions(nativePath(path), static_cast<std::filesystem::perms>(mode),
                                  std::filesystem::perm_options::replace, code);
     if (code)
         error = QStringLiteral("Rechte von %1 nicht setzbar: %2")
