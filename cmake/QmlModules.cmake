@@ -78,6 +78,10 @@ function(dz_add_screenshot_program name)
     target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_QUICK_TEST_DIR}")
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   else()
+    # A plain program: tests/support/screenshot_session.h gives it the working folder and window.
+    target_sources(${name} PRIVATE
+      ${PROJECT_SOURCE_DIR}/tests/support/screenshot_session.cpp
+      ${PROJECT_SOURCE_DIR}/tests/support/screenshot_session.h)
     dz_link_qml_plugins(${name})
   endif()
   dz_project_options(${name})

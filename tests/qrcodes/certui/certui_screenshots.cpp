@@ -5,33 +5,16 @@
 #include "qrcodes/certificate_dialogs.h"
 #include "qrcodes/datensatz_screen.h"
 #include "qrcodes/statistik_screen.h"
-#include "shell/busy.h"
 #include "shell/shared_screen_manager.h"
+#include "support/screenshot_session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace {
-
-void write(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(name));
-}
-
-void settle() {
-    QTest::qWait(50);
-    while (Busy::instance()->active())
-        QTest::qWait(20);
-    QTest::qWait(600); // slides and fades
-}
 
 QByteArray registerRows(const QByteArray& owner) {
     QByteArray rows = "UUID;OwnerUUID;CreatedAt;UseDate;Status\r\n";
@@ -69,43 +52,26 @@ void closePopups(QQuickView& view) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        qCritical("usage: certui_screenshots <output folder>");
+    ScreenshotSession session(argc, argv, "certui_screenshots", QStringLiteral("Erika"),
+                              QStringLiteral("Mustermann"));
+    if (!session.ready())
         return 2;
-    }
-    const QDir output(QDir(argv[1]).absolutePath());
-    QDir().mkpath(output.path());
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    write("config.ini",
-          "[API]\r\nurl = http://127.0.0.1:9\r\n\r\n[PROXY]\r\nhttp = \r\nhttps = \r\n\r\n"
-          "[DATABASE]\r\npath_database = datenbank.csv\r\npath_qrcodes = qrcodes.csv\r\n\r\n"
-          "[WINDOW]\r\nwidth = 1600\r\nheight = 900\r\nsize_set = True\r\n\r\n"
-          "[USER]\r\nremember = False\r\nusername = \r\nfirstname = Erika\r\nlastname = "
-          "Mustermann\r\ntelephone = \r\n");
     const QByteArray owner = "3f2c8a4e-7b1d-4e6a-9c0f-5d8e2b7a1c94";
-    write("qrcodes.csv", registerRows(owner));
+    ScreenshotSession::write("qrcodes.csv", registerRows(owner));
 
     auto* statistics = new StatistikScreen();
     auto* detail = new DatensatzScreen();
     SharedScreenManager::instance()->addScreen(statistics);
     SharedScreenManager::instance()->addScreen(detail);
 
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/Dashboard/Shell/AppShell.qml")));
-    if (view.status() != QQuickView::Ready)
+    if (!session.show())
         return 1;
-    view.resize(1600, 900);
-    view.show();
-    settle();
-    view.grabWindow().save(output.filePath("statistics.png"));
+    QQuickView& view = session.view();
+    ScreenshotSession::settle();
+    session.save("statistics.png");
     view.resize(1280, 720);
-    settle();
-    view.grabWindow().save(output.filePath("statistics_small.png"));
+    ScreenshotSession::settle();
+    session.save("statistics_small.png");
     view.resize(1600, 900);
 
     detail->update_details(records::FieldList{{"UUID", QString::fromLatin1(owner)},
@@ -117,26 +83,26 @@ int main(int argc, char** argv) {
                                               {"Ort", "Mönchengladbach"},
                                               {"Postleitzahl", "41061"}});
     SharedScreenManager::instance()->setCurrent(detail->name());
-    settle();
+    ScreenshotSession::settle();
     detail->generate_pdf(); // nothing ticked
-    settle();
-    view.grabWindow().save(output.filePath("pdf_no_selection.png"));
+    ScreenshotSession::settle();
+    session.save("pdf_no_selection.png");
     closePopups(view);
-    settle();
+    ScreenshotSession::settle();
     PdfOptions* options = nullptr;
     QObject::connect(CertificateDialogs::instance(), &CertificateDialogs::optionsDialogRequested,
                      [&options](PdfOptions* opened) { options = opened; });
     detail->qr_rv()->setSelected(0, true);
     detail->generate_pdf();
-    settle();
-    view.grabWindow().save(output.filePath("pdf_options.png"));
+    ScreenshotSession::settle();
+    session.save("pdf_options.png");
 
     // A failed build (no templates in this folder) and its alert above the options.
     options->print_pdf();
-    settle();
-    view.grabWindow().save(output.filePath("pdf_failure.png"));
+    ScreenshotSession::settle();
+    session.save("pdf_failure.png");
     closePopups(view);
-    settle();
+    ScreenshotSession::settle();
 
     // With the installation's templates: the save-as dialog.
     const QString source = qEnvironmentVariable("DZ_SOURCE_DIR");
@@ -145,10 +111,10 @@ int main(int argc, char** argv) {
         for (const char* name : {"pdf_mit_kopfbogen.pdf", "pdf_ohne_kopfbogen.pdf"})
             QFile::copy(source + "/res/templates/" + name, QString("res/templates/") + name);
         detail->generate_pdf();
-        settle();
+        ScreenshotSession::settle();
         options->save_pdf();
-        settle();
-        view.grabWindow().save(output.filePath("pdf_save_as.png"));
+        ScreenshotSession::settle();
+        session.save("pdf_save_as.png");
     }
     return 0;
 }
