@@ -1,6 +1,7 @@
 #include "app/login_request.h"
 
 #include "platform/answer_excerpt.h"
+#include "platform/secret_mask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,32 +44,31 @@ QString textField(const QJsonObject& object, const char* key) {
     return value.isString() ? value.toString() : QString();
 }
 
-Outcome transportFailure(const platform::HttpError& error) {
+Outcome transportFailure(const platform::HttpError& error, const QString& password) {
+    const QString detail = platform::maskSecrets(error.message, {password});
     switch (error.kind) {
     case platform::HttpErrorKind::Timeout:
         return failure(messages::kTimeout, {QStringLiteral("Netzwerk-Timeout aufgetreten")});
     case platform::HttpErrorKind::Connection:
-        return failure(messages::kNoConnection, {"Verbindungsfehler: " + error.message});
+        return failure(messages::kNoConnection, {"Verbindungsfehler: " + detail});
     case platform::HttpErrorKind::Tls:
-        return failure(messages::kTls, {"TLS-Fehler: " + error.message});
+        return failure(messages::kTls, {"TLS-Fehler: " + detail});
     case platform::HttpErrorKind::TooLarge:
-        return failure(messages::kUndecodable, {error.message});
+        return failure(messages::kUndecodable, {detail});
     case platform::HttpErrorKind::Other:
         break;
     }
-    return failure(messages::kRequestFailed, {"Anfragefehler: " + error.message});
+    return failure(messages::kRequestFailed, {"Anfragefehler: " + detail});
 }
 
 } // namespace
 
 Outcome interpret(const platform::HttpResult& result, const QString& password) {
     if (result.error)
-        return transportFailure(*result.error);
+        return transportFailure(*result.error, password);
     const platform::HttpResponse& response = result.response;
-    // An echoed form body carries the password percent-encoded.
-    const QString bodyText =
-        platform::answerExcerpt(QString::fromUtf8(response.body),
-                                {password, QString::fromLatin1(QUrl::toPercentEncoding(password))});
+    // An error page may echo the form body (percent-encoded) or the fields (JSON-escaped).
+    const QString bodyText = platform::answerExcerpt(QString::fromUtf8(response.body), {password});
     if (response.status != 200)
         return failure(
             messages::kRefused,

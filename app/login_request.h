@@ -58,8 +58,8 @@ struct Outcome {
     QStringList diagnostics;
 };
 
-// Answer bodies in the diagnostic lines are cut and have the password replaced (see
-// platform::answerExcerpt).
+// Answer bodies in the diagnostic lines are cut and have the password replaced in every form a
+// service may echo it (see platform::answerExcerpt); so have the transport's error texts.
 Outcome interpret(const platform::HttpResult& result, const QString& password);
 
 } // namespace login

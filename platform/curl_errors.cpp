@@ -37,17 +37,21 @@ HttpErrorKind classifyCurlError(CURLcode code) {
     }
 }
 
-bool isUnreachable(CURLcode code) {
+bool isUnreachable(CURLcode code, bool requestSent) {
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_PROXY:
-        return true;
+        return true; // libcurl reports these only while connecting
     default:
-        return classifyCurlError(code) == HttpErrorKind::Tls;
+        break;
     }
+    if (requestSent)
+        return false;
+    const HttpErrorKind kind = classifyCurlError(code);
+    return kind == HttpErrorKind::Timeout || kind == HttpErrorKind::Connection ||
+           kind == HttpErrorKind::Tls;
 }
 
 } // namespace platform

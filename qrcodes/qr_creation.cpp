@@ -4,6 +4,7 @@
 #include "platform/answer_excerpt.h"
 #include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
+#include "platform/secret_mask.h"
 #include "qrcodes/core/qr_register.h"
 #include "qrcodes/core/qr_rest.h"
 #include "qrcodes/transfer_message.h"
@@ -30,7 +31,8 @@ CreationOutcome createAndRecord(const QString& token, const QString& qrUuid,
     const CreationResult result =
         createQrCodeRequest(client, settings.url, settings.proxies, token, qrUuid);
     if (result.error) {
-        platform::printDiagnostic(QStringLiteral("Fehler: ") + result.error->message);
+        platform::printDiagnostic(QStringLiteral("Fehler: ") +
+                                  platform::maskSecrets(result.error->message, {token}));
         return {Kind::NoAnswer, describeTransferError(*result.error, settings.url), {}};
     }
     const QString body = platform::answerExcerpt(QString::fromUtf8(result.body), {token});

@@ -2,6 +2,7 @@
 
 #include "platform/diagnostic_line.h"
 #include "platform/http_error_text.h"
+#include "platform/secret_mask.h"
 #include "qrcodes/core/rest_json.h"
 
 #include <QJsonObject>
@@ -86,7 +87,8 @@ StatusQueryResult queryStatus(platform::HttpClient& client, const QString& apiUr
     const platform::HttpResult answer = client.send(request);
     if (answer.error) {
         // libcurl's own words go to the diagnostic line; the user reads what happened in German.
-        platform::printDiagnostic(QStringLiteral("Anfragefehler: ") + answer.error->message);
+        platform::printDiagnostic(QStringLiteral("Anfragefehler: ") +
+                                  platform::maskSecrets(answer.error->message, {token}));
         result.requestError = platform::httpErrorText(answer.error->kind, url);
         result.unreachable = answer.error->unreachable;
         return result;

@@ -69,6 +69,7 @@ void update_qrcodes(std::chrono::milliseconds pause) {
 void update_qrcodes(const LoopOptions& options) {
     const Printer& print = options.print;
     SyncSession session;
+    session.requestTimeout = options.requestTimeout;
     try {
         const config::ServiceConfig config = config::readServiceConfig();
         session.apiUrl = config.url;

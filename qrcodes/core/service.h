@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http_types.h"
+
 #include <QString>
 
 #include <atomic>
@@ -30,6 +32,8 @@ struct LoopOptions {
     std::chrono::milliseconds pause = kPause;
     Printer print = printLine;
     std::stop_token stop; // production never stops; tests end the loop with it
+    // Bound of each status query; tests shorten it to meet a slow service in good time.
+    std::chrono::milliseconds requestTimeout = platform::timeouts::kRequest;
 };
 
 // The thread body: reads the API address, proxies and token once, then runs rounds with a pause

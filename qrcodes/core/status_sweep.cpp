@@ -10,8 +10,9 @@ StatusSweep queryEveryStatus(const QString& apiUrl, const platform::Proxies& pro
                              std::chrono::milliseconds perRequestTimeout) {
     platform::HttpClient client;
     StatusSweep sweep;
-    // Once the service could not be reached, every further row would wait just as long for the
-    // same outcome: those rows get the same error without being asked.
+    // Once no connection to the service came about, every further row would wait just as long
+    // for the same outcome: those rows get the same error without being asked. A request that
+    // went out and failed says nothing about the next one.
     std::optional<QString> unreachable;
     for (const RegisterRow& row : rows) {
         const auto code = row.constFind(QStringLiteral("UUID"));

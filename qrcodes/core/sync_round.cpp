@@ -27,7 +27,8 @@ QHash<QString, qrcodes::StatusAnswer> queryAll(const SyncSession& session,
         [&print](const QString& code, const QString& error) {
             print(QString("Fehler beim Abrufen der aktualisierten Daten für %1: %2")
                       .arg(code, error));
-        });
+        },
+        session.requestTimeout);
     if (sweep.missingUuidColumn)
         throw RoundFailure(QString("%1: Spalte \"UUID\" fehlt").arg(path));
     if (sweep.outerFailure)

@@ -12,6 +12,7 @@ struct SyncSession {
     QString apiUrl;
     platform::Proxies proxies;
     QString token;
+    std::chrono::milliseconds requestTimeout = platform::timeouts::kRequest;
 };
 
 // One round: the register path read afresh from config.ini, the register read under the lock,

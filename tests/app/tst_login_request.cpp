@@ -1,5 +1,10 @@
 #include "app/login_request.h"
+#include "platform/http_client.h"
+#include "support/fake_service.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
 #include <QtTest>
 
 class LoginRequestTest : public QObject {
@@ -102,6 +107,55 @@ private slots:
         QCOMPARE(outcome.diagnostics[0], QString("Error: Received status code 400"));
         const QString expected = "identifier=anna&password=*** / *** " + QString(3000, '.');
         QCOMPARE(outcome.diagnostics[1], expected.left(2000));
+    }
+
+    // A service that refuses the login and echoes what it was sent, in the form it likes: no
+    // trace of the password may reach the diagnostic line with the answer.
+    void echoingServiceNeverShowsThePassword_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("echo");
+        const QList<QPair<const char*, QString>> passwords{
+            {"quotes and umlaut", QString::fromUtf8("Geheim \"ü\" pw")},
+            {"backslash and slash", QStringLiteral("a\\b/c")},
+            {"blank", QStringLiteral("zwei Worte")},
+            {"umlauts", QString::fromUtf8("Größe äöü")},
+            {"control character", QStringLiteral("tab\there")},
+            {"beyond the BMP", QString::fromUtf8("Smiley \xf0\x9f\x98\x80")},
+        };
+        for (const auto& [name, password] : passwords) {
+            for (const char* echo : {"form as sent", "JSON in ASCII", "JSON as Qt writes it"})
+                QTest::addRow("%s, %s", name, echo) << password << QString(echo);
+        }
+    }
+
+    void echoingServiceNeverShowsThePassword() {
+        QFETCH(QString, password);
+        QFETCH(QString, echo);
+        const auto qtJson = [](const QByteArray& form) {
+            const QString sent =
+                QUrlQuery(QString::fromLatin1(form)).queryItemValue("password", QUrl::FullyDecoded);
+            return QJsonDocument(QJsonObject{{"password", sent}}).toJson(QJsonDocument::Compact);
+        };
+        std::function<QByteArray(const QByteArray&)> answer = fake::echoFormAsJson;
+        QString expected = QString::fromUtf8(fake::echoFormAsJson(login::formBody("anna", "***")));
+        if (echo == "form as sent") {
+            answer = [](const QByteArray& form) { return form; };
+            expected = "identifier=anna&password=***";
+        } else if (echo == "JSON as Qt writes it") {
+            answer = qtJson;
+            expected = R"({"password":"***"})";
+        }
+        fake::FakeService service;
+        service.overrideEndpoint(fake::Endpoint::Login, fake::Override::echoing(400, answer));
+        platform::HttpResult result;
+        {
+            platform::HttpClient client;
+            result = client.send(*login::buildRequest(service.url(), {}, "anna", password));
+        }
+        QCOMPARE(result.response.status, 400);
+        const login::Outcome outcome = login::interpret(result, password);
+        QCOMPARE(outcome.diagnostics.size(), 2);
+        QCOMPARE(outcome.diagnostics[1], expected);
     }
 };
 

@@ -32,6 +32,8 @@ private slots:
     void redirectRule_data();
     void redirectRule();
     void systemProxyFromTheEnvironment();
+    void failureBeforeOrAfterTheRequestWentOut_data();
+    void failureBeforeOrAfterTheRequestWentOut();
 };
 
 namespace {
@@ -427,6 +429,69 @@ void TestHttpClient::systemProxyFromTheEnvironment() {
         QCOMPARE(proxy.targets().size(), 1);
         QCOMPARE(service.requestsTo(kLatestPath).size(), 2);
     }
+}
+
+// Whether a failed request found no connection at all (asking the same server again right away is
+// pointless) or went out and then failed (the server is there; the next request may be answered).
+void TestHttpClient::failureBeforeOrAfterTheRequestWentOut_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<HttpErrorKind>("kind");
+    QTest::addColumn<bool>("unreachable");
+    QTest::newRow("connection refused") << "refused" << HttpErrorKind::Connection << true;
+    QTest::newRow("name not found") << "unknown host" << HttpErrorKind::Connection << true;
+    QTest::newRow("proxy refuses the connection")
+        << "dead proxy" << HttpErrorKind::Connection << true;
+    QTest::newRow("proxy does not open the tunnel")
+        << "tunnel refused" << HttpErrorKind::Connection << true;
+    QTest::newRow("TLS handshake never answered") << "silent TLS" << HttpErrorKind::Timeout << true;
+    QTest::newRow("request sent, answer too late")
+        << "late answer" << HttpErrorKind::Timeout << false;
+    QTest::newRow("request sent, never answered")
+        << "silent HTTP" << HttpErrorKind::Timeout << false;
+    QTest::newRow("answer broken off") << "broken" << HttpErrorKind::Connection << false;
+}
+
+void TestHttpClient::failureBeforeOrAfterTheRequestWentOut() {
+    QFETCH(QString, setting);
+    QFETCH(HttpErrorKind, kind);
+    QFETCH(bool, unreachable);
+    fake::FakeService service;
+    service.setArchive(QByteArray(10000, 'z'));
+    service.overrideEndpoint(fake::Endpoint::FindQr, fake::Override::delayed(5s));
+    service.overrideEndpoint(fake::Endpoint::Archive, fake::Override::broken());
+    fake::SilentServer silent;
+    fake::FakeProxy proxy(service.url());
+    int deadPort = 0;
+    {
+        fake::FakeService closed;
+        deadPort = closed.port();
+    }
+    const QString dead = QString("http://127.0.0.1:%1").arg(deadPort);
+    const QString quiet = QString("127.0.0.1:%1").arg(silent.port());
+
+    HttpRequest request{"GET", service.url() + "/api/qr-codes/find-by-qrcode/x"};
+    request.totalTimeout = 300ms;
+    if (setting == "refused") {
+        request.url = dead + "/";
+    } else if (setting == "unknown host") {
+        request.url = "http://service.invalid/";
+    } else if (setting == "dead proxy") {
+        request.proxy = dead;
+    } else if (setting == "tunnel refused") {
+        request.url = "https://service.invalid/";
+        request.proxy = proxy.url();
+    } else if (setting == "silent TLS") {
+        request.url = "https://" + quiet + "/";
+    } else if (setting == "silent HTTP") {
+        request.url = "http://" + quiet + "/";
+    } else if (setting == "broken") {
+        request.url = service.url() + "/zalvo_dashboard_release/archive/master.zip";
+    }
+    HttpClient client;
+    const HttpResult result = client.send(request);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error->kind, kind);
+    QCOMPARE(result.error->unreachable, unreachable);
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

@@ -8,7 +8,13 @@
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <stdexcept>
+#include <vector>
 
 namespace fake {
 
@@ -42,7 +48,30 @@ bool isPseudoHeader(const std::string& name) {
            name == "LOCAL_PORT";
 }
 
+// A JSON string with every character outside printable ASCII, and "/", escaped.
+QByteArray jsonAsciiString(const QString& text) {
+    QByteArray out = "\"";
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == '"' || unit == '\\' || unit == '/')
+            out += '\\' + QByteArray(1, char(unit));
+        else if (unit < 0x20 || unit >= 0x7f)
+            out += "\\u" + QByteArray::number(unit, 16).rightJustified(4, '0');
+        else
+            out += char(unit);
+    }
+    return out + '"';
+}
+
 } // namespace
+
+QByteArray echoFormAsJson(const QByteArray& formBody) {
+    const QHash<QString, QString> form = parseForm(formBody);
+    return "{\"data\":null,\"error\":{\"status\":400,\"name\":\"ValidationError\","
+           "\"message\":\"Invalid identifier or password\",\"details\":{\"identifier\":" +
+           jsonAsciiString(form.value("identifier")) +
+           ",\"password\":" + jsonAsciiString(form.value("password")) + "}}}";
+}
 
 std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers) {
@@ -86,6 +115,13 @@ Override Override::before(std::function<void()> action) {
 Override Override::slowBody(const Trickle& trickle) {
     Override answer;
     answer.trickle = trickle;
+    return answer;
+}
+
+Override Override::echoing(int status, std::function<QByteArray(const QByteArray&)> echo) {
+    Override answer;
+    answer.status = status;
+    answer.echo = std::move(echo);
     return answer;
 }
 
@@ -277,7 +313,10 @@ void FakeService::handle(Endpoint endpoint, const httplib::Request& request,
     if (change->location)
         response.set_header("Location", change->location->toStdString());
     Answer answer;
-    if (change->status || change->body) {
+    if (change->echo) {
+        answer.status = change->status.value_or(200);
+        answer.body = change->echo(bytes(request.body));
+    } else if (change->status || change->body) {
         answer.status = change->status.value_or(200);
         answer.body = change->body.value_or(
             error(answer.status, "OverrideError", "Answer set by the test").body);
@@ -464,6 +503,42 @@ QString FakeProxy::url() const {
 QList<QByteArray> FakeProxy::targets() const {
     std::lock_guard lock(m_mutex);
     return m_targets;
+}
+
+SilentServer::SilentServer() {
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(m_listener, 16) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (m_listener >= 0)
+            ::close(m_listener);
+        throw std::runtime_error("silent server: cannot listen on 127.0.0.1");
+    }
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] {
+        std::vector<int> accepted; // kept open, and silent, until the end
+        while (!m_stopping) {
+            pollfd waiting{m_listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) <= 0)
+                continue;
+            if (const int connection = ::accept(m_listener, nullptr, nullptr); connection >= 0) {
+                accepted.push_back(connection);
+                ++m_connections;
+            }
+        }
+        for (const int connection : accepted)
+            ::close(connection);
+    });
+}
+
+SilentServer::~SilentServer() {
+    m_stopping = true;
+    m_thread.join();
+    ::close(m_listener);
 }
 
 } // namespace fake

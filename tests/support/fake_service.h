@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -60,6 +61,9 @@ struct Override {
     std::function<void()> beforeAnswer; // runs on the server thread before answering
     std::optional<Trickle> trickle;     // a slow or endless body instead of the answer's
     std::optional<QByteArray> location; // answer with a Location header (set a 3xx status)
+    // Answer with a body made from the request's body (as application/json), for a service that
+    // echoes what it was sent; the status is `status` or 200.
+    std::function<QByteArray(const QByteArray& requestBody)> echo;
 
     static Override withStatus(int status, std::optional<QByteArray> body = std::nullopt);
     static Override withBody(const QByteArray& body); // status 200
@@ -68,7 +72,12 @@ struct Override {
     static Override before(std::function<void()> action);
     static Override slowBody(const Trickle& trickle);
     static Override redirect(int status, const QByteArray& location);
+    static Override echoing(int status, std::function<QByteArray(const QByteArray&)> echo);
 };
+
+// A Strapi-like refusal that echoes the fields of a login form, JSON-escaped to ASCII (as
+// "\u00fc", "\/"): what a careless service may send back, password included.
+QByteArray echoFormAsJson(const QByteArray& formBody);
 
 enum class Endpoint { Login, CreateQr, FindQr, LatestRelease, Archive, Other };
 
@@ -173,6 +182,27 @@ private:
     QString m_upstream;
     mutable std::mutex m_mutex;
     QList<QByteArray> m_targets;
+};
+
+// A TCP listener on 127.0.0.1 that takes every connection and never says a word: a TLS
+// handshake with it, or a request sent to it, waits until the client's bound ends. Counts the
+// connections it was offered.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int port() const { return m_port; }
+    int connections() const { return m_connections; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
 };
 
 } // namespace fake

@@ -1,6 +1,7 @@
 // Stand-alone fake REST service and release server for the demo and manual tests.
 //   fake_service [--port N] [--user name:password[:firstname:lastname:telephone]]...
 //                [--tag TAG] [--archive FILE] [--register FILE]
+//                [--slow-code UUID[:SECONDS]]... [--echo-login]
 // Prints its base URL on the first line, then serves until interrupted.
 #include "fake_service.h"
 
@@ -60,6 +61,9 @@ int main(int argc, char* argv[]) {
     parser.addOption({"tag", "Tag of the latest release.", "tag", "1.0.0"});
     parser.addOption({"archive", "File served as the release archive.", "file"});
     parser.addOption({"register", "QR register whose codes the service knows.", "file"});
+    parser.addOption({"slow-code", "Answer the status query of this code late (default 60 s).",
+                      "uuid[:seconds]"});
+    parser.addOption({"echo-login", "Refuse every login with an answer that echoes its fields."});
     parser.process(app);
 
     fake::FakeService service(parser.value("port").toInt());
@@ -79,6 +83,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(parser.value("register")));
         return 1;
     }
+
+    for (const QString& slow : parser.values("slow-code")) {
+        const QString seconds = slow.section(':', 1);
+        service.overridePath("/api/qr-codes/find-by-qrcode/" + slow.section(':', 0, 0).toUtf8(),
+                             fake::Override::delayed(
+                                 std::chrono::seconds(seconds.isEmpty() ? 60 : seconds.toInt())));
+    }
+    if (parser.isSet("echo-login"))
+        service.overrideEndpoint(fake::Endpoint::Login,
+                                 fake::Override::echoing(400, fake::echoFormAsJson));
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -15,12 +15,15 @@
 class LoopRunner {
 public:
     // atRoundEnd(n) runs on the loop thread right after the n-th round's last line.
-    explicit LoopRunner(std::chrono::milliseconds pause, std::function<void(int)> atRoundEnd = {},
-                        int stopAfterRounds = 0)
+    explicit LoopRunner(
+        std::chrono::milliseconds pause, std::function<void(int)> atRoundEnd = {},
+        int stopAfterRounds = 0,
+        std::chrono::milliseconds requestTimeout = service::LoopOptions().requestTimeout)
         : m_atRoundEnd(std::move(atRoundEnd))
         , m_stopAfter(stopAfterRounds) {
         service::LoopOptions options;
         options.pause = pause;
+        options.requestTimeout = requestTimeout;
         options.stop = m_stop.get_token();
         options.print = [this](const QString& line) { onLine(line); };
         m_thread = std::thread([this, options] {

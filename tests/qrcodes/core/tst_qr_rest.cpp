@@ -2,7 +2,6 @@
 #include "qrcodes/core/status_sweep.h"
 #include "support/fake_service.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -33,8 +32,10 @@ private slots:
     void unreachableServiceIsARequestError();
     void exceededBoundIsARequestError();
     void tokenWithLineBreakSendsNothing();
-    void sweepWaitsOnceForAnUnreachableService();
+    void sweepStopsAskingWhenNoConnectionComesAbout();
+    void slowAnswerFailsItsOwnRowOnly();
     void sweepAsksOnAfterAnErrorStatus();
+    void proxyAnsweringForAnUnreachableServiceFailsEachRow();
 
 private:
     std::unique_ptr<fake::FakeService> m_service;
@@ -267,27 +268,43 @@ QList<qrcodes::RegisterRow> registerRows(const QStringList& codes) {
 
 } // namespace
 
-void TestQrRest::sweepWaitsOnceForAnUnreachableService() {
-    // Every answer would come after the request's bound: the service is as good as unreachable.
-    m_service->overrideEndpoint(fake::Endpoint::FindQr, fake::Override::delayed(1500ms));
+void TestQrRest::sweepStopsAskingWhenNoConnectionComesAbout() {
+    // The service accepts the connection but never completes the TLS handshake: no request goes
+    // out, and every further row would wait just as long.
+    fake::SilentServer silent;
     QList<QPair<QString, QString>> errors;
-    QElapsedTimer timer;
-    timer.start();
+    const qrcodes::StatusSweep sweep = qrcodes::queryEveryStatus(
+        QString("https://127.0.0.1:%1").arg(silent.port()), {}, kToken,
+        registerRows({"a", "b", "c"}),
+        [&](const QString& code, const QString& error) {
+            errors.append({code, error});
+        },
+        300ms);
+    QCOMPARE(silent.connections(), 1);
+    const QString timeout = "Der Dienst hat nicht rechtzeitig geantwortet.";
+    QCOMPARE(errors,
+             (QList<QPair<QString, QString>>{{"a", timeout}, {"b", timeout}, {"c", timeout}}));
+    QVERIFY(sweep.answers.isEmpty());
+}
+
+void TestQrRest::slowAnswerFailsItsOwnRowOnly() {
+    // The service is there but slow for one code: that row fails, the others are asked.
+    m_service->setCode("a", {"gültig", "2026-01-01T00:00:00.000Z", "2026-01-01T00:00:00.000Z"});
+    m_service->setCode("c", {"Verwendet", "2026-01-01T00:00:00.000Z", "2026-02-02T00:00:00.000Z"});
+    m_service->overridePath("/api/qr-codes/find-by-qrcode/b", fake::Override::delayed(3s));
+    QList<QPair<QString, QString>> errors;
     const qrcodes::StatusSweep sweep = qrcodes::queryEveryStatus(
         m_service->url(), {}, kToken, registerRows({"a", "b", "c"}),
         [&](const QString& code, const QString& error) {
             errors.append({code, error});
         },
         300ms);
-    QVERIFY2(timer.elapsed() < 800, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(m_service->requestsTo("/api/qr-codes/find-by-qrcode/").size(), 1);
-    QCOMPARE(errors.size(), 3); // one report per row, as before
-    QCOMPARE(errors[0].first, QString("a"));
-    QCOMPARE(errors[2].first, QString("c"));
-    QCOMPARE(errors[0].second, QString("Der Dienst hat nicht rechtzeitig geantwortet."));
-    QCOMPARE(errors[1].second, errors[0].second);
-    QCOMPARE(errors[2].second, errors[0].second);
-    QVERIFY(sweep.answers.isEmpty());
+    QCOMPARE(errors, (QList<QPair<QString, QString>>{
+                         {"b", "Der Dienst hat nicht rechtzeitig geantwortet."}}));
+    QCOMPARE(m_service->requestsTo("/api/qr-codes/find-by-qrcode/").size(), 3);
+    QCOMPARE(sweep.answers.value("a").status, QString("gültig"));
+    QCOMPARE(sweep.answers.value("c").status, QString("Verwendet"));
+    QCOMPARE(sweep.answers.value("c").updatedAt, QString("2026-02-02T00:00:00.000Z"));
 }
 
 void TestQrRest::sweepAsksOnAfterAnErrorStatus() {
@@ -299,6 +316,24 @@ void TestQrRest::sweepAsksOnAfterAnErrorStatus() {
         [&](const QString& code, const QString&) { failed.append(code); });
     QCOMPARE(failed, QStringList({"a"}));
     QCOMPARE(sweep.answers.value("b").status, QString("Verwendet"));
+}
+
+void TestQrRest::proxyAnsweringForAnUnreachableServiceFailsEachRow() {
+    // A plain HTTP proxy that cannot reach the service answers 502 itself. libcurl sees an answer
+    // like any other; whether the proxy or the service sent it cannot be told for sure, so each
+    // row is asked and fails on its own.
+    int deadPort = 0;
+    {
+        fake::FakeService closed;
+        deadPort = closed.port();
+    }
+    fake::FakeProxy proxy(QString("http://127.0.0.1:%1").arg(deadPort));
+    QStringList failed;
+    qrcodes::queryEveryStatus("http://service.invalid", {proxy.url(), {}}, kToken,
+                              registerRows({"a", "b"}),
+                              [&](const QString& code, const QString&) { failed.append(code); });
+    QCOMPARE(failed, QStringList({"a", "b"}));
+    QCOMPARE(proxy.targets().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestQrRest)

@@ -50,6 +50,7 @@ private slots:
     void usedRowKeepsStatusAndFollowsNewUseDate();
     void answerWithoutDataEndsRoundWithFileUnchanged();
     void codeAppendedDuringRoundSurvives();
+    void slowAnswerForOneCodeFailsThatRowOnly();
     void registerPathIsReadAfreshButApiAddressIsNot();
     void missingRegisterIsNeverCreated();
     void headerOnlyRegisterStaysByteForByte_data();
@@ -176,6 +177,27 @@ void TestSyncService::codeAppendedDuringRoundSurvives() {
     keep(runner);
     QCOMPARE(readFile("qrcodes.csv"),
              kHeader + row(kA, "2024-03-05T10:11:12.123Z", "Verwendet") + row(kB) + row(kC));
+}
+
+void TestSyncService::slowAnswerForOneCodeFailsThatRowOnly() {
+    m_service->setCode(kA, {"gültig", kIssued, kIssued});
+    m_service->setCode(kC, {"Verwendet", kIssued, "2024-03-05T10:11:12.123Z"});
+    m_service->overridePath(("/api/qr-codes/find-by-qrcode/" + kB).toUtf8(),
+                            fake::Override::delayed(3s));
+    writeFile("qrcodes.csv", kHeader + row(kA) + row(kB) + row(kC));
+
+    LoopRunner runner(1ms, {}, 1, 300ms);
+    QVERIFY(runner.waitFinished());
+    keep(runner);
+
+    QCOMPARE(readFile("qrcodes.csv"),
+             kHeader + row(kA) + row(kB) + row(kC, "2024-03-05T10:11:12.123Z", "Verwendet"));
+    QCOMPARE(runner.lines(),
+             QStringList({"Aktualisiere qrcodes.csv...",
+                          "Fehler beim Abrufen der aktualisierten Daten für " + kB +
+                              ": Der Dienst hat nicht rechtzeitig geantwortet.",
+                          "Aktualisierung abgeschlossen. Nächste Aktualisierung in 0 Minuten."}));
+    QCOMPARE(m_service->requests().size(), 3);
 }
 
 void TestSyncService::registerPathIsReadAfreshButApiAddressIsNot() {

@@ -134,10 +134,17 @@ private slots:
                  "Fehler beim Senden an die API: " + QString::fromUtf8(body));
     }
 
+    void refusalThatEchoesTheTokenNeverShowsIt_data() {
+        QTest::addColumn<QByteArray>("echoed");
+        QTest::newRow("as sent") << kToken.toUtf8();
+        QTest::newRow("percent-encoded") << QByteArray("sitzung%2d123");
+        QTest::newRow("JSON-escaped") << QByteArray("\\u0073itzung\\u002D123");
+    }
     void refusalThatEchoesTheTokenNeverShowsIt() {
+        QFETCH(QByteArray, echoed);
         fake::Override answer;
         answer.status = 401;
-        answer.body = "Authorization: Bearer " + kToken.toUtf8() + " " + QByteArray(2500, '-');
+        answer.body = "Authorization: Bearer " + echoed + " " + QByteArray(2500, '-');
         m_service->overrideEndpoint(fake::Endpoint::CreateQr, answer);
         m_screen->create_qr_code();
         QVERIFY(waitUntilIdle());
