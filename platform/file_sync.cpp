@@ -19,6 +19,18 @@ bool syncFile(int fd) {
 #endif
 }
 
+bool syncFileAt(const QString& path) {
+    QFile file(path);
+#ifdef _WIN32
+    // Windows flushes a file's buffers only through a handle that may write.
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite;
+#else
+    // A read-only file (a copy of an installed one) must be syncable too.
+    const QIODevice::OpenMode mode = QIODevice::ReadOnly;
+#endif
+    return file.open(mode) && syncFile(file.handle());
+}
+
 void syncDirectory(const QString& dirPath) {
 #ifndef _WIN32
     const int fd = ::open(QFile::encodeName(dirPath).constData(), O_RDONLY | O_DIRECTORY);

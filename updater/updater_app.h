@@ -2,8 +2,7 @@
 
 #include "updater/updater_screen.h"
 
-#include "updater/core/file_tree.h"
-
+#include "platform/file_operations.h"
 #include "platform/process_starter.h"
 
 #include <QFutureWatcher>
@@ -23,7 +22,7 @@ public:
         QString baseUrl; // scheme and host of the release server
         QString installFolder = QStringLiteral(".");
         platform::ProgramStarter startProgram = platform::startProgram;
-        updater::RetryPolicy retry;
+        platform::RetryWindow retry; // how long a file in use is waited for
     };
 
     explicit UpdaterApp(Options options, QObject* parent = nullptr);

@@ -1,3 +1,4 @@
+#include "platform/file_operations.h"
 #include "platform/process_starter.h"
 #include "platform/update_base_url.h"
 
@@ -7,10 +8,72 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace std::chrono_literals;
+
 class UpdatePlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void retryWithinTheWindow_data() {
+        QTest::addColumn<int>("refusedForMs");
+        QTest::addColumn<int>("windowMs");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("waitedMs");
+        QTest::newRow("at once") << 0 << 10000 << true << 0;
+        QTest::newRow("after 9.95 s") << 9950 << 10000 << true << 10000;
+        QTest::newRow("not within 10 s") << 10001 << 10000 << false << 10000;
+        QTest::newRow("window 0: one attempt") << 1 << 0 << false << 0;
+    }
+    void retryWithinTheWindow() {
+        QFETCH(int, refusedForMs);
+        QFETCH(int, windowMs);
+        QFETCH(bool, succeeds);
+        QFETCH(int, waitedMs);
+        // Time passes only while the retry sleeps, in steps as uneven as the pause allows.
+        auto now = std::make_shared<std::chrono::milliseconds>(0);
+        platform::RetryWindow window{std::chrono::milliseconds{windowMs}, 300ms, {}};
+        window.clock.now = [now] { return std::chrono::steady_clock::time_point{} + *now; };
+        window.clock.sleep = [now](std::chrono::milliseconds pause) { *now += pause; };
+        int attempts = 0;
+        const std::optional<QString> refusal = platform::retryWithin(window, [&] {
+            ++attempts;
+            return *now < std::chrono::milliseconds{refusedForMs}
+                       ? std::optional<QString>(QStringLiteral("in Benutzung"))
+                       : std::nullopt;
+        });
+        QCOMPARE(!refusal, succeeds);
+        if (refusal)
+            QCOMPARE(*refusal, QString("in Benutzung"));
+        QCOMPARE(*now, std::chrono::milliseconds{waitedMs});
+        // The last attempt is made at the end of the window, not one pause before it.
+        QCOMPARE(attempts, waitedMs == 0 ? 1 : (waitedMs + 299) / 300 + 1);
+    }
+
+    void renameReplacesAFileInOneStep() {
+        QTemporaryDir dir;
+        const QString from = dir.filePath("new");
+        const QString to = dir.filePath("main");
+        for (const auto& [path, bytes] : {std::pair{from, "new"}, std::pair{to, "old"}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QCOMPARE(platform::renameFile(from, to), std::nullopt);
+        QVERIFY(!QFileInfo::exists(from));
+        QFile moved(to);
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), QByteArray("new"));
+
+        // A folder in the way is refused, with a German reason naming both paths.
+        QVERIFY(QDir(dir.path()).mkpath("folder/inside"));
+        const std::optional<QString> refused = platform::renameFile(to, dir.filePath("folder"));
+        QVERIFY(refused);
+        QVERIFY2(refused->contains("kann nicht nach") &&
+                     refused->contains(QDir::toNativeSeparators(dir.filePath("folder"))),
+                 qPrintable(*refused));
+        QVERIFY(QFileInfo::exists(to));
+    }
+
     void baseUrl_data() {
         QTest::addColumn<QByteArray>("environment");
         QTest::addColumn<QString>("url");

@@ -1,16 +1,19 @@
+#include "tests/updater/install_fixture.h"
 #include "tests/updater/zip_fixture.h"
 
 #include "updater/core/entry_path.h"
+#include "updater/core/native_path.h"
 #include "updater/core/release_installer.h"
 
 #include "platform/process_starter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
 
 using fixture::filesUnder;
 using fixture::makeZip;
@@ -29,29 +32,13 @@ private:
 
     static updater::InstallerOptions quick() {
         updater::InstallerOptions options;
-        options.retry = {1, std::chrono::milliseconds{0}};
+        options.retry.length = std::chrono::milliseconds{0};
         return options;
     }
 
     bool install(const fixture::ZipEntries& entries) {
         writeFile(at("master.zip"), makeZip(entries));
         return ReleaseInstaller(m_install, quick()).install_update();
-    }
-
-    // Fails the move of `failing`; records the order of all moves.
-    updater::InstallerOptions failingMove(const QString& failing, QStringList& moved) {
-        updater::InstallerOptions options = quick();
-        options.move = [this, failing, &moved](const QString& from, const QString& to,
-                                               const updater::RetryPolicy& retry, QString& error) {
-            const QString relative = QDir(m_install).relativeFilePath(to);
-            moved.append(relative);
-            if (relative == failing) {
-                error = relative + " gesperrt";
-                return false;
-            }
-            return updater::replaceFile(from, to, retry, error);
-        };
-        return options;
     }
 
     static QFile::Permissions permissions(const QString& path) {
@@ -211,17 +198,79 @@ private slots:
         QCOMPARE(filesUnder(at("update_temp")), QStringList({"config.ini"}));
     }
 
-    void fileInUseIsRetriedBeforeFailing() {
-        // A folder where a file should go: the move fails on every attempt.
-        writeFile(at("from"), "new");
-        writeFile(at("to/keep"), "x");
-        QString error;
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(
-            !updater::replaceFile(at("from"), at("to"), {3, std::chrono::milliseconds{20}}, error));
-        QVERIFY(timer.elapsed() >= 40);
-        QVERIFY(error.contains(at("to")));
+    void stagingFoldersOfKilledRunsAreRemovedAtTheNextStart() {
+        // A run killed while extracting leaves its staging folder beside update_temp.
+        writeFile(at("update_temp.extract-Ab12Cd/main"), "half extracted");
+        writeFile(at("update_temp.extract-Ef34Gh/res/x.png"), "half extracted");
+        // A link of that name is removed as a link: what it points to stays.
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.filePath("keep.txt"), "keep");
+        QVERIFY(QFile::link(elsewhere.path(), at("update_temp.extract-link")));
+        QVERIFY(install({{"main", "new"}}));
+        QCOMPARE(QDir(m_install).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList({"main", "update_temp", "update_temp.extract-link"}));
+        QCOMPARE(readFile(elsewhere.filePath("keep.txt")), QByteArray("keep"));
+    }
+
+    void entryOfTheUpdatersOwnFoldersIsNeverInstalled() {
+        writeFile(at("version.txt"), "1.0");
+        QVERIFY(install({{"update_rollback/journal", "A ../victim.txt\nR ../other.txt\n"},
+                         {"update_rollback/files/other.txt", "overwritten"},
+                         {"update_temp/nested.txt", "n"},
+                         {"update_temp.extract-XYZ/main", "m"},
+                         {"updater.alt", "not the set-aside program"},
+                         {"version.txt", "1.1"}}));
+        QCOMPARE(filesUnder(m_install).filter(QRegularExpression("^(?!update_temp/)")),
+                 QStringList({"version.txt"}));
+        QVERIFY(!QFileInfo::exists(at("update_rollback")));
+        QVERIFY(!QFileInfo::exists(at("update_temp.extract-XYZ")));
+    }
+
+    void entryThatIsNeitherFileNorFolderIsRefusedBeforeWriting_data() {
+        QTest::addColumn<unsigned>("mode");
+        QTest::newRow("symbolic link") << 0120777u;
+        QTest::newRow("named pipe") << 0010644u;
+        QTest::newRow("character device") << 0020644u;
+        QTest::newRow("block device") << 0060644u;
+        QTest::newRow("socket") << 0140755u;
+    }
+    void entryThatIsNeitherFileNorFolderIsRefusedBeforeWriting() {
+        QFETCH(unsigned, mode);
+        writeFile(at("main"), "old program");
+        writeFile(at("version.txt"), "1.0");
+        // The odd entry comes last: the entries before it must not have been written either.
+        writeFile(at("master.zip"),
+                  fixture::makeZipWithModes(
+                      {{"version.txt", "1.1"}, {"res/a.txt", "a"}, {"main", "/bin/sh"}},
+                      {{"version.txt", 0644}, {"res/a.txt", 0644}, {"main", mode}}));
+        ReleaseInstaller installer(m_install, quick());
+        QVERIFY(!installer.install_update());
+        QVERIFY2(installer.error().contains("weder eine Datei noch ein Ordner"),
+                 qPrintable(installer.error()));
+        QCOMPARE(readFile(at("main")), QByteArray("old program"));
+        QCOMPARE(filesUnder(m_install), QStringList({"main", "master.zip", "version.txt"}));
+        QCOMPARE(QDir(m_install).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void installedModeKeepsReadAndExecuteAndOnlyTheOwnersWrite_data() {
+        QTest::addColumn<unsigned>("entryMode");
+        QTest::addColumn<unsigned>("installedMode");
+        QTest::newRow("set-user-ID, all may write") << 04777u << 0755u;
+        QTest::newRow("group and others may write") << 0666u << 0644u;
+        QTest::newRow("set-group-ID, group may write") << 02775u << 0755u;
+        QTest::newRow("owner only") << 0700u << 0700u;
+        QTest::newRow("read only") << 0444u << 0444u;
+    }
+    void installedModeKeepsReadAndExecuteAndOnlyTheOwnersWrite() {
+        QFETCH(unsigned, entryMode);
+        QFETCH(unsigned, installedMode);
+        writeFile(at("master.zip"),
+                  fixture::makeZipWithModes({{"tool", "#!/bin/sh\n"}}, {{"tool", entryMode}}));
+        QVERIFY(ReleaseInstaller(m_install, quick()).install_update());
+        std::error_code code;
+        const auto status = std::filesystem::status(updater::nativePath(at("tool")), code);
+        QVERIFY(!code);
+        QCOMPARE(static_cast<unsigned>(status.permissions()) & 07777u, installedMode);
     }
 
     void fileThatCannotBeReplacedIsFoundBeforeAnyMove_data() {
@@ -240,81 +289,20 @@ private slots:
         writeFile(at("version.txt"), "1.0");
         writeFile(at("master.zip"),
                   makeZip({{"a.txt", "new"}, {entry, "release"}, {"version.txt", "1.1"}}));
-        QStringList moved;
-        ReleaseInstaller installer(m_install, failingMove({}, moved));
+        auto moved = std::make_shared<QStringList>();
+        updater::InstallerOptions options = quick();
+        options.files = fixture::recordingMoves(m_install, moved);
+        ReleaseInstaller installer(m_install, options);
         QVERIFY(!installer.install_update());
         QVERIFY2(installer.error().contains(at(entry.section('/', 0, 0))),
                  qPrintable(installer.error()));
-        QCOMPARE(moved, QStringList());
+        QCOMPARE(*moved, QStringList());
         QStringList expected{inTheWay, "master.zip", "version.txt"};
         expected.sort();
         QCOMPARE(filesUnder(m_install).filter(QRegularExpression("^(?!update_temp/)")), expected);
         QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
         // The leftovers stay for the next run.
         QVERIFY(QFileInfo::exists(at("update_temp/a.txt")));
-    }
-
-    void failureWhileMovingPutsEverythingBack() {
-        writeFile(at("main"), "old program");
-        writeFile(at("res/a.txt"), "old a");
-        writeFile(at("version.txt"), "1.0");
-        writeFile(at("master.zip"), makeZip({{"version.txt", "1.1"},
-                                             {"main", "new program"},
-                                             {"res/a.txt", "new a"},
-                                             {"res/new/b.txt", "b"},
-                                             {"zz.txt", "z"}}));
-        QStringList moved;
-        ReleaseInstaller installer(m_install, failingMove("zz.txt", moved));
-        QVERIFY(!installer.install_update());
-        QCOMPARE(installer.error(), QString("zz.txt gesperrt"));
-        // version.txt would have gone last: an interrupted update still reads as the old version.
-        QCOMPARE(moved, QStringList({"main", "zz.txt"}));
-        QCOMPARE(readFile(at("main")), QByteArray("old program"));
-        QCOMPARE(readFile(at("res/a.txt")), QByteArray("old a"));
-        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
-        QVERIFY(!QFileInfo::exists(at("res/new/b.txt")));
-        QVERIFY(!QFileInfo::exists(at("update_rollback")));
-
-        // With the file free again, the next run installs everything, version.txt last.
-        moved.clear();
-        writeFile(at("master.zip"), makeZip({{"version.txt", "1.1"},
-                                             {"main", "new program"},
-                                             {"res/a.txt", "new a"},
-                                             {"res/new/b.txt", "b"},
-                                             {"zz.txt", "z"}}));
-        QVERIFY(ReleaseInstaller(m_install, failingMove({}, moved)).install_update());
-        QCOMPARE(moved,
-                 QStringList({"main", "zz.txt", "res/a.txt", "res/new/b.txt", "version.txt"}));
-        QCOMPARE(readFile(at("main")), QByteArray("new program"));
-        QVERIFY(!QFileInfo::exists(at("update_rollback")));
-    }
-
-    void installationCutShortIsUndoneByTheNextRun() {
-        writeFile(at("main"), "old program");
-        writeFile(at("version.txt"), "1.0");
-        writeFile(at("master.zip"), makeZip({{"version.txt", "1.1"},
-                                             {"main", "new program"},
-                                             {"new.txt", "n"},
-                                             {"zz.txt", "z"}}));
-        // The process ends in the middle of the moves (as in a crash: nothing is cleaned up).
-        struct Crash {};
-        updater::InstallerOptions crashing = quick();
-        crashing.move = [](const QString& from, const QString& to,
-                           const updater::RetryPolicy& retry, QString& error) {
-            if (to.endsWith("zz.txt"))
-                throw Crash{};
-            return updater::replaceFile(from, to, retry, error);
-        };
-        QVERIFY_THROWS_EXCEPTION(Crash, ReleaseInstaller(m_install, crashing).install_update());
-        QCOMPARE(readFile(at("main")), QByteArray("new program"));
-        QVERIFY(QFileInfo::exists(at("update_rollback/journal")));
-
-        ReleaseInstaller nextRun(m_install, quick());
-        QVERIFY(nextRun.recover());
-        QCOMPARE(readFile(at("main")), QByteArray("old program"));
-        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
-        QVERIFY(!QFileInfo::exists(at("new.txt")));
-        QVERIFY(!QFileInfo::exists(at("update_rollback")));
     }
 
     void installedProgramsStayRunnable() {
@@ -407,6 +395,8 @@ private slots:
         QTest::newRow("folders only") << makeZip({{"res/", {}}, {"res/img/", {}}});
         QTest::newRow("protected files only")
             << makeZip({{"config.ini", "[API]"}, {"sub/token.txt", "t"}});
+        QTest::newRow("the update program's bookkeeping only")
+            << makeZip({{"update_rollback/journal", "A main\n"}, {"update_temp/x", "x"}});
     }
     void archiveThatInstallsNothingIsAFailure() {
         QFETCH(QByteArray, archive);

@@ -33,7 +33,7 @@ private:
         updater::UpdateRunContext context;
         context.baseUrl = baseUrl;
         context.installFolder = m_install.path();
-        context.retry = {1, std::chrono::milliseconds{0}};
+        context.retry.length = std::chrono::milliseconds{0};
         context.download = m_limits;
         context.report = [&](const QString& message, std::optional<int> progress) {
             bar = progress.value_or(bar);
@@ -112,6 +112,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(at("added.txt")));
         QVERIFY(!QFileInfo::exists(at("update_rollback")));
     }
+
+    void journalNamingAPathOutsideStopsTheRunUntouched() {
+        QTemporaryDir outside;
+        writeFile(outside.filePath("victim.txt"), "victim");
+        const QString escape =
+            QDir(m_install.path()).relativeFilePath(outside.filePath("victim.txt"));
+        writeFile(at("added.txt"), "added by the crashed run");
+        writeFile(at("update_rollback/journal"), "A added.txt\nA " + escape.toUtf8() + "\n");
+        m_server.setArchive(fixture::makeZip({{"main", "new"}}));
+        QVERIFY(!run());
+        QCOMPARE(m_shown, QList<Status>({failed()}));
+        QVERIFY(m_server.requestsTo("/zalvo_dashboard_release/archive/master.zip").isEmpty());
+        QCOMPARE(readFile(outside.filePath("victim.txt")), QByteArray("victim"));
+        QVERIFY(QFileInfo::exists(at("added.txt")));
+        QVERIFY(!QFileInfo::exists(at("main")));
+        QCOMPARE(m_diagnostics.size(), 1);
+        QVERIFY2(m_diagnostics.first().contains("Installationsjournal ist ungültig"),
+                 qPrintable(m_diagnostics.first()));
+    }
+
+#ifdef Q_OS_LINUX
+    void fullDiskIsNamedAndThePartialDownloadRemoved() {
+        // Every write to /dev/full fails as on a full disk.
+        QVERIFY(QFile::link("/dev/full", at("master.zip")));
+        m_server.setArchive(QByteArray(100000, 'x'));
+        QVERIFY(!run());
+        QCOMPARE(m_shown.last(), failed());
+        QCOMPARE(m_diagnostics.size(), 1);
+        QVERIFY2(m_diagnostics.first().startsWith(
+                     "Auf dem Datenträger ist nicht genug Platz für das Update (100000 Bytes)"),
+                 qPrintable(m_diagnostics.first()));
+        QVERIFY(!QFileInfo(at("master.zip")).isSymLink());
+        QVERIFY(!QFileInfo::exists(at("master.zip")));
+    }
+#endif
 
     void tricklingDownloadFailsAsStalled() {
         // One byte every 0.3 s: below 1 KiB/s for the whole (shortened) window.

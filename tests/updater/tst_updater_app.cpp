@@ -32,7 +32,7 @@ private:
         UpdaterApp::Options options;
         options.baseUrl = m_server.url();
         options.installFolder = install.path();
-        options.retry = {1, std::chrono::milliseconds{0}};
+        options.retry.length = std::chrono::milliseconds{0};
         options.startProgram = [this, startable](const QString& program) {
             m_started.append(program);
             return startable;

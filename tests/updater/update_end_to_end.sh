@@ -36,6 +36,10 @@ mkdir "$work/install"
 printf 'kept\r\n' > "$work/install/token.txt"
 
 "$source/scripts/release" "$build" "$work/release-next.zip" "$next" > /dev/null
+# N+1 carries a changed update program, which replaces the running one.
+mkdir "$work/next"
+(cd "$work/next" && unzip -q ../release-next.zip && printf '\n# %s\n' "$next" >> updater &&
+  rm ../release-next.zip && zip -q -r -X ../release-next.zip .)
 "$build/tests/support/fake_service" --tag "$next" --archive "$work/release-next.zip" \
   > "$work/service.log" &
 service=$!
@@ -55,10 +59,24 @@ grep -q "^Aktuelle Version: $next\$" "$work/programs.log" ||
 [ "$(tr -d '\r\n' < "$work/install/version.txt")" = "$next" ] || fail "version.txt not updated"
 [ -x "$work/install/main" ] && [ -x "$work/install/updater" ] || fail "programs lost their mode"
 [ "$(cat "$work/install/token.txt")" = $'kept\r' ] || fail "token.txt was touched"
+cmp -s "$work/install/updater" "$work/next/updater" || fail "the update program was not replaced"
+# The running update program was set aside; the next run removes it.
+[ -f "$work/install/updater.alt" ] || fail "the old update program was not set aside"
 [ ! -e "$work/install/master.zip" ] || fail "master.zip left behind"
 running=no
 for exe in /proc/[0-9]*/exe; do
   [ "$(readlink "$exe" 2>/dev/null)" = "$work/install/main" ] && running=yes
 done
 [ $running = yes ] || fail "the main program is not running from the program folder"
+
+# A second run (N+1 is current now) removes the set-aside program and starts main again.
+(cd "$work/install" && DASHBOARD_UPDATE_URL=$url ./updater > "$work/second.log" 2>&1) ||
+  fail "the second run ended with $?: $(cat "$work/second.log")"
+for _ in $(seq 300); do
+  grep -q "^Aktuelle Version: $next" "$work/second.log" && break
+  sleep 0.1
+done
+grep -q "^Aktuelle Version: $next\$" "$work/second.log" ||
+  fail "the second run did not start $next: $(cat "$work/second.log")"
+[ ! -e "$work/install/updater.alt" ] || fail "the set-aside update program was not removed"
 echo "updated $version -> $next"

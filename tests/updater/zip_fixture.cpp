@@ -43,9 +43,11 @@ QByteArray buildZip(const ZipEntries& entries, bool stored, const QHash<QString,
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         if (const auto mode = modes.constFind(name); mode != modes.constEnd()) {
             const bool madeOnUnix = *mode != 0;
+            // Permission bits alone make a regular file; a mode with type bits keeps its type.
+            const unsigned typed = (*mode & 0170000u) != 0 ? *mode : 0100000u | *mode;
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
                                              madeOnUnix ? ZIP_OPSYS_UNIX : ZIP_OPSYS_DOS,
-                                             madeOnUnix ? (0100000u | *mode) << 16 : 0u);
+                                             madeOnUnix ? typed << 16 : 0u);
         }
     }
     if (zip_close(archive) != 0)

@@ -18,7 +18,8 @@ using ZipEntries = QList<QPair<QString, QByteArray>>;
 QByteArray makeZip(const ZipEntries& entries, bool stored = false);
 
 // As makeZip, with the external attributes of named entries set: a mode (e.g. 0755) marks the
-// entry as made on Unix with those permission bits; 0 marks it as made on MS-DOS/Windows, without.
+// entry as made on Unix with those permission bits, as a regular file unless the mode carries a
+// file type of its own (e.g. 0120777, a symbolic link); 0 marks it as made on MS-DOS/Windows.
 QByteArray makeZipWithModes(const ZipEntries& entries, const QHash<QString, unsigned>& modes);
 
 // Writes `bytes` to `path`, creating the folders on the way.

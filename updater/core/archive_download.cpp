@@ -4,6 +4,10 @@
 
 #include "platform/http_client.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
 #include <optional>
 
 namespace updater {
@@ -18,6 +22,26 @@ std::optional<qint64> content_length(const platform::HttpResponse& head) {
     if (!ok || length < 0)
         return std::nullopt;
     return length;
+}
+
+// Why the archive could not be written, in German (the system's own text may be English, or
+// "Unknown error" when a write stopped short at a full disk without an error code). The partial
+// file is removed: on a full disk it only takes the space that everything else needs.
+DownloadOutcome writeFailure(ChunkedFileWriter& writer, const QString& filePath, qint64 total) {
+    const QFileDevice::FileError error = writer.error();
+    const QString reason = writer.errorString();
+    writer.discard();
+    const qint64 free = QStorageInfo(QFileInfo(filePath).absolutePath()).bytesAvailable();
+    if (error == QFileDevice::ResourceError || (free >= 0 && free < total)) {
+        return {DownloadResult::Failed,
+                QStringLiteral("Auf dem Datenträger ist nicht genug Platz für das Update "
+                               "(%1 Bytes); der unvollständige Download wurde gelöscht.")
+                    .arg(total)};
+    }
+    return {DownloadResult::Failed,
+            QStringLiteral("Das Update kann nicht in %1 gespeichert werden (%2); der "
+                           "unvollständige Download wurde gelöscht.")
+                .arg(QDir::toNativeSeparators(filePath), reason)};
 }
 
 } // namespace
@@ -56,7 +80,10 @@ DownloadOutcome downloadArchive(platform::HttpClient& client, const QString& url
             return false;
         }
         if (!writer.open()) {
-            stopped = DownloadOutcome{DownloadResult::Failed, writer.errorString()};
+            stopped =
+                DownloadOutcome{DownloadResult::Failed,
+                                QStringLiteral("%1 kann nicht angelegt werden (%2).")
+                                    .arg(QDir::toNativeSeparators(filePath), writer.errorString())};
             return false;
         }
         return true;
@@ -74,7 +101,7 @@ DownloadOutcome downloadArchive(platform::HttpClient& client, const QString& url
             return false;
         }
         if (!writer.add(data)) {
-            stopped = DownloadOutcome{DownloadResult::Failed, writer.errorString()};
+            stopped = writeFailure(writer, filePath, *total);
             return false;
         }
         return true;
@@ -88,7 +115,7 @@ DownloadOutcome downloadArchive(platform::HttpClient& client, const QString& url
     if (!total)
         return {DownloadResult::Failed, QStringLiteral("keine Antwort")};
     if (!writer.finish())
-        return {DownloadResult::Failed, writer.errorString()};
+        return writeFailure(writer, filePath, *total);
     if (writer.written() != *total) {
         return {DownloadResult::Failed,
                 QStringLiteral("%1 von %2 Bytes erhalten").arg(writer.written()).arg(*total)};

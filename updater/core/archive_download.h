@@ -24,7 +24,8 @@ struct DownloadLimits {
 enum class DownloadResult {
     Complete,        // as many bytes as Content-Length announced are in the file
     NoContentLength, // the answer announced no (usable) length; the file was not touched
-    Failed,          // connection, transfer or file error; a partial file may remain
+    Failed,          // connection or transfer error (a partial file may remain) or a file that
+                     // could not be written (removed again, see detail)
     Cancelled,
 };
 

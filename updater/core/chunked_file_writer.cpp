@@ -44,6 +44,11 @@ bool ChunkedFileWriter::finish() {
     return m_file.error() == QFileDevice::NoError;
 }
 
+void ChunkedFileWriter::discard() {
+    m_file.close();
+    m_file.remove();
+}
+
 bool ChunkedFileWriter::writeChunk(QByteArrayView chunk) {
     m_written += chunk.size();
     if (m_file.write(chunk.data(), chunk.size()) != chunk.size())

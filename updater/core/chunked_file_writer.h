@@ -17,8 +17,10 @@ public:
 
     bool open(); // creates or truncates the file
     bool add(QByteArrayView piece);
-    bool finish(); // writes the short last chunk and closes the file
+    bool finish();  // writes the short last chunk and closes the file
+    void discard(); // closes and removes the file
     qint64 written() const { return m_written; }
+    QFileDevice::FileError error() const { return m_file.error(); }
     QString errorString() const { return m_file.errorString(); }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace updater {
 namespace {
 
@@ -25,6 +27,16 @@ QString safeEntryPath(const QString& entryName) {
         kept.append(step);
     }
     return kept.join(u'/');
+}
+
+bool isContainedPath(const QString& path) {
+    if (path.isEmpty() || startsWithDriveLetter(path) || path.contains(u'\\') ||
+        path.contains(QChar(u'\0')))
+        return false;
+    const QStringList steps = path.split(u'/');
+    return std::none_of(steps.cbegin(), steps.cend(), [](const QString& step) {
+        return step.isEmpty() || step == QLatin1String(".") || step == QLatin1String("..");
+    });
 }
 
 bool isFolderEntry(const QString& entryName) {

@@ -10,6 +10,11 @@ namespace updater {
 // separators, as archives written on Windows use them. Empty when nothing of the name remains.
 QString safeEntryPath(const QString& entryName);
 
+// True for a "/"-separated path that stays inside the folder it is relative to, as safeEntryPath
+// makes them: not empty, no drive letter, no leading separator, no empty, "." or ".." step, no
+// backslash and no NUL (which would cut the name short at the system).
+bool isContainedPath(const QString& path);
+
 // True for entry names that stand for a folder rather than a file.
 bool isFolderEntry(const QString& entryName);
 

@@ -1,13 +1,7 @@
 #include "updater/core/file_tree.h"
 
-#include "updater/core/native_path.h"
-
 #include <QDir>
 #include <QFile>
-
-#include <filesystem>
-#include <system_error>
-#include <thread>
 
 namespace updater {
 
@@ -35,21 +29,6 @@ bool forEachFile(const QString& folder, const std::function<bool(const QFileInfo
             return false;
     }
     return true;
-}
-
-bool replaceFile(const QString& from, const QString& to, const RetryPolicy& retry, QString& error) {
-    for (int attempt = 1;; ++attempt) {
-        std::error_code code;
-        std::filesystem::rename(nativePath(from), nativePath(to), code);
-        if (!code)
-            return true;
-        if (attempt >= retry.attempts) {
-            error = QStringLiteral("%1 nicht ersetzbar: %2")
-                        .arg(to, QString::fromLocal8Bit(code.message()));
-            return false;
-        }
-        std::this_thread::sleep_for(retry.pause);
-    }
 }
 
 } // namespace updater

@@ -19,9 +19,26 @@ void removeUnprotectedFiles(const QString& folder) {
     });
 }
 
+// Files of the archive that the installation may place: neither a protected name nor a path of the
+// update program's own bookkeeping, which an archive must not be able to write.
+bool isInstallable(const QString& relativePath) {
+    return !isProtectedName(QFileInfo(relativePath).fileName()) && !isWorkingPath(relativePath);
+}
+
 bool holdsInstallableFile(const QString& folder) {
-    return !forEachFile(folder,
-                        [](const QFileInfo& file) { return isProtectedName(file.fileName()); });
+    const QDir root(folder);
+    return !forEachFile(folder, [&](const QFileInfo& file) {
+        return !isInstallable(root.relativeFilePath(file.filePath()));
+    });
+}
+
+bool isOwnProgram(const QString& relativePath) {
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+#endif
+    return relativePath.compare(QLatin1String(kUpdaterProgram), sensitivity) == 0;
 }
 
 } // namespace
@@ -32,8 +49,23 @@ ReleaseInstaller::ReleaseInstaller(const QString& installFolder, InstallerOption
     , m_options(std::move(options)) {}
 
 bool ReleaseInstaller::recover() {
-    InstallJournal journal(m_installFolder);
-    return journal.rollBack(m_error);
+    InstallJournal journal(m_installFolder, m_options.files);
+    if (!journal.rollBack(m_error))
+        return false;
+    removeLeftoversOfEarlierRuns();
+    return true;
+}
+
+void ReleaseInstaller::removeLeftoversOfEarlierRuns() {
+    const QStringList staging{QString::fromLatin1(kWorkFolder) + QStringLiteral(".extract-*")};
+    for (const QFileInfo& folder : m_installFolder.entryInfoList(
+             staging, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+        QDir(folder.filePath()).removeRecursively();
+    // Set aside by the last update while it ran; that run has ended since.
+    const QFileInfo aside(
+        asidePath(m_installFolder.filePath(QString::fromLatin1(kUpdaterProgram))));
+    if (aside.isFile() && !aside.isSymLink())
+        QFile::remove(aside.filePath());
 }
 
 bool ReleaseInstaller::install_update() {
@@ -60,7 +92,8 @@ bool ReleaseInstaller::extractFresh(const QString& workFolder) {
     }
     // Extract beside update_temp first: a damaged entry only shows while it is read, and by then
     // the entries before it would already be in update_temp.
-    QTemporaryDir staging(m_installFolder.filePath(QStringLiteral("update_temp.extract-XXXXXX")));
+    QTemporaryDir staging(m_installFolder.filePath(QString::fromLatin1(kWorkFolder) +
+                                                   QStringLiteral(".extract-XXXXXX")));
     if (!staging.isValid()) {
         m_error = staging.errorString();
         return false;
@@ -81,7 +114,10 @@ bool ReleaseInstaller::extractFresh(const QString& workFolder) {
             m_error = QStringLiteral("%1 nicht anlegbar").arg(QFileInfo(target).absolutePath());
             return false;
         }
-        return replaceFile(file.filePath(), target, RetryPolicy{1, {}}, m_error);
+        const std::optional<QString> refused = platform::renameFile(file.filePath(), target);
+        if (refused)
+            m_error = *refused;
+        return !refused;
     });
 }
 
@@ -98,9 +134,9 @@ std::optional<QList<ReleaseInstaller::Step>> ReleaseInstaller::plan(const QDir& 
     QList<Step> steps;
     std::optional<Step> versionFile;
     const bool checked = forEachFile(tempRoot.path(), [&](const QFileInfo& tempFile) {
-        if (isProtectedName(tempFile.fileName()))
-            return true;
         const QString relativePath = tempRoot.relativeFilePath(tempFile.filePath());
+        if (!isInstallable(relativePath))
+            return true;
         const QString origFile = m_installFolder.filePath(relativePath);
         const bool exists = QFileInfo::exists(origFile);
         if (exists && get_md5(tempFile.filePath()) == get_md5(origFile))
@@ -146,23 +182,11 @@ bool ReleaseInstaller::check(const Step& step) {
 }
 
 bool ReleaseInstaller::apply(const QList<Step>& steps, const QDir& tempRoot) {
-    InstallJournal journal(m_installFolder);
+    InstallJournal journal(m_installFolder, m_options.files);
     if (!journal.begin(m_error))
         return false;
     for (const Step& step : steps) {
-        const QString tempFile = tempRoot.filePath(step.relativePath);
-        const QString origFile = m_installFolder.filePath(step.relativePath);
-        const bool recorded = step.replaces ? journal.recordReplace(step.relativePath, m_error)
-                                            : journal.recordAdd(step.relativePath, m_error);
-        bool moved = recorded && QDir().mkpath(QFileInfo(origFile).absolutePath());
-        if (recorded && !moved)
-            m_error = QStringLiteral("%1 nicht anlegbar").arg(QFileInfo(origFile).absolutePath());
-        // A file from an archive made without Unix permissions keeps those of the file it
-        // replaces: an installed program stays runnable.
-        if (moved && step.replaces && !m_unixModes.contains(step.relativePath))
-            QFile::setPermissions(tempFile, QFile::permissions(origFile));
-        moved = moved && m_options.move(tempFile, origFile, m_options.retry, m_error);
-        if (!moved) {
+        if (!applyStep(journal, step, tempRoot)) {
             QString rollbackError;
             if (!journal.rollBack(rollbackError))
                 m_error += QStringLiteral("; ") + rollbackError;
@@ -171,6 +195,58 @@ bool ReleaseInstaller::apply(const QList<Step>& steps, const QDir& tempRoot) {
     }
     journal.commit();
     return true;
+}
+
+bool ReleaseInstaller::applyStep(InstallJournal& journal, const Step& step, const QDir& tempRoot) {
+    const QString tempFile = tempRoot.filePath(step.relativePath);
+    const QString origFile = m_installFolder.filePath(step.relativePath);
+    if (!createFolders(journal, step.relativePath))
+        return false;
+    if (!step.replaces)
+        return journal.recordAdd(step.relativePath, m_error) && move(tempFile, origFile);
+    // A file from an archive made without Unix permissions keeps those of the file it replaces:
+    // an installed program stays runnable.
+    if (!m_unixModes.contains(step.relativePath))
+        QFile::setPermissions(tempFile, QFile::permissions(origFile));
+    if (!isOwnProgram(step.relativePath))
+        return journal.recordReplace(step.relativePath, m_error) && move(tempFile, origFile);
+
+    // The running update program: renamed aside (allowed where replacing is refused), then the
+    // new file moved into the freed name.
+    const QString aside = asidePath(origFile);
+    if (QFileInfo::exists(aside) && !QFile::remove(aside)) {
+        m_error = QStringLiteral("%1 nicht entfernbar").arg(aside);
+        return false;
+    }
+    return journal.recordSetAside(step.relativePath, m_error) && move(origFile, aside) &&
+           move(tempFile, origFile);
+}
+
+// Creates the missing folders of `relativePath`'s folder, each after its journal line, so that a
+// rollback removes them again.
+bool ReleaseInstaller::createFolders(InstallJournal& journal, const QString& relativePath) {
+    const QStringList steps = relativePath.split(u'/');
+    QString folder;
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i) {
+        folder += (folder.isEmpty() ? QString() : QStringLiteral("/")) + steps.at(i);
+        if (QFileInfo(m_installFolder.filePath(folder)).isDir())
+            continue;
+        if (!journal.recordFolder(folder, m_error))
+            return false;
+        if (!m_installFolder.mkdir(folder)) {
+            m_error = QStringLiteral("%1 nicht anlegbar").arg(m_installFolder.filePath(folder));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReleaseInstaller::move(const QString& from, const QString& to) {
+    const std::optional<QString> refused =
+        platform::retryWithin(m_options.retry, [&] { return m_options.files.rename(from, to); });
+    if (refused)
+        m_error = *refused;
+    return !refused;
 }
 
 void ReleaseInstaller::removeLeftovers(const QString& tempDir) {

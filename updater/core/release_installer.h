@@ -2,7 +2,10 @@
 
 #include "updater/core/file_md5.h"
 #include "updater/core/file_tree.h"
+#include "updater/core/working_files.h"
 #include "updater/core/zip_extraction.h"
+
+#include "platform/file_operations.h"
 
 #include <QDir>
 #include <QHash>
@@ -14,32 +17,31 @@
 
 namespace updater {
 
-inline constexpr auto kArchiveFile = "master.zip";
-inline constexpr auto kWorkFolder = "update_temp";
-
-// Moves a file onto another in one step; replaceFile unless a test needs it to fail.
-using FileMover =
-    std::function<bool(const QString& from, const QString& to, const RetryPolicy&, QString& error)>;
+class InstallJournal;
 
 struct InstallerOptions {
-    RetryPolicy retry;
+    platform::RetryWindow retry; // how long a file in use is waited for
     ExtractionLimits limits;
-    FileMover move = replaceFile;
+    platform::FileOperations files;
 };
 
 // Installs the downloaded release archive into the install folder: new files and files whose MD5
 // differs are moved into place, equal files are left alone (time stamps included), files named
-// config.ini or token.txt are never touched, and of the install folder only the download's
-// leftovers (master.zip, the files under update_temp) are removed. All or nothing: every replaced
-// file is kept (InstallJournal) until the last one is in place, and any failure puts the install
-// folder back as it was. version.txt goes last, so that an installation cut short still reads as
-// the old version and is offered again.
+// config.ini or token.txt and paths of the update program's own bookkeeping (isWorkingPath) are
+// never touched, and of the install folder only the download's leftovers (master.zip, the files
+// under update_temp) are removed. All or nothing: every replaced file is kept (InstallJournal)
+// until the last one is in place, and any failure puts the install folder back as it was.
+// version.txt goes last, so that an installation cut short still reads as the old version and is
+// offered again. A move that the system refuses (a program still ending) is tried again for the
+// retry window; the update program's own file, which cannot be replaced while it runs, is set
+// aside instead and removed by a later run.
 class ReleaseInstaller {
 public:
     explicit ReleaseInstaller(const QString& installFolder, InstallerOptions options = {});
 
-    // Undoes an installation that a crash cut short (see InstallJournal). True when there was none
-    // or it was undone.
+    // Undoes an installation that a crash cut short (see InstallJournal), then removes what earlier
+    // runs left behind: staging folders of a killed extraction, the update program's file set
+    // aside by the last update. True when there was no installation to undo or it was undone.
     bool recover();
 
     // Extracts master.zip whole into update_temp and runs update_files. Only an archive that opens,
@@ -67,6 +69,10 @@ private:
     std::optional<QList<Step>> plan(const QDir& tempRoot);
     bool check(const Step& step);
     bool apply(const QList<Step>& steps, const QDir& tempRoot);
+    bool applyStep(InstallJournal& journal, const Step& step, const QDir& tempRoot);
+    bool createFolders(InstallJournal& journal, const QString& relativePath);
+    bool move(const QString& from, const QString& to);
+    void removeLeftoversOfEarlierRuns();
     void removeLeftovers(const QString& tempDir);
 
     QDir m_installFolder;

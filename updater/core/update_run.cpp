@@ -23,7 +23,7 @@ bool fail(const UpdateRunContext& context, const QString& reason) {
 
 bool download_and_install_update(platform::HttpClient& client, const UpdateRunContext& context) {
     const QDir installFolder(context.installFolder);
-    ReleaseInstaller installer(context.installFolder, {context.retry, context.limits});
+    ReleaseInstaller installer(context.installFolder, {context.retry, context.limits, {}});
     // An installation that a crash cut short is undone before anything else happens.
     if (!installer.recover())
         return fail(context, installer.error());

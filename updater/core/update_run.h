@@ -1,10 +1,10 @@
 #pragma once
 
 #include "updater/core/archive_download.h"
-#include "updater/core/file_tree.h"
 #include "updater/core/zip_extraction.h"
 
 #include "platform/diagnostic_line.h"
+#include "platform/file_operations.h"
 
 #include <QString>
 
@@ -31,9 +31,9 @@ using StatusReport = std::function<void(const QString& message, std::optional<in
 
 // What one update run needs from its surroundings.
 struct UpdateRunContext {
-    QString baseUrl;       // scheme and host of the release server
-    QString installFolder; // the working folder
-    RetryPolicy retry;
+    QString baseUrl;             // scheme and host of the release server
+    QString installFolder;       // the working folder
+    platform::RetryWindow retry; // how long a file in use is waited for
     DownloadLimits download;
     ExtractionLimits limits;
     StatusReport report;

@@ -43,15 +43,36 @@ Archive openArchive(const QString& archivePath, QString& error) {
     return archive;
 }
 
-// The permission bits of an entry made on Unix (set-user-ID and the like are not taken over).
-std::optional<unsigned> unixMode(zip_t* archive, zip_uint64_t index) {
+// The Unix file type and permission bits of an entry made on Unix; nothing for other archives.
+std::optional<unsigned> unixAttributes(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
         system != ZIP_OPSYS_UNIX)
         return std::nullopt;
-    const unsigned mode = (attributes >> 16) & 0777u;
-    return mode != 0 ? std::optional(mode) : std::nullopt;
+    return attributes >> 16;
+}
+
+constexpr unsigned kTypeMask = 0170000u;
+constexpr unsigned kRegularFile = 0100000u;
+constexpr unsigned kFolder = 0040000u;
+
+// Whether an entry is a folder, and for an entry made on Unix whether it is a regular file or a
+// folder at all: a symbolic link, a device or a pipe would otherwise become a file holding the
+// entry's data (a link's target as text).
+enum class EntryKind { File, Folder, Other };
+EntryKind entryKind(zip_t* archive, zip_uint64_t index, const QString& name) {
+    const unsigned type = unixAttributes(archive, index).value_or(0) & kTypeMask;
+    if (type != 0 && type != kRegularFile && type != kFolder)
+        return EntryKind::Other;
+    return isFolderEntry(name) || type == kFolder ? EntryKind::Folder : EntryKind::File;
+}
+
+// The permission bits that an entry made on Unix gives its file: read and execute as the entry
+// has them, write for the owner only (no write for others, no set-user-ID and the like).
+std::optional<unsigned> unixMode(zip_t* archive, zip_uint64_t index) {
+    const unsigned permissions = unixAttributes(archive, index).value_or(0) & 07777u;
+    return permissions != 0 ? std::optional(permissions & 0755u) : std::nullopt;
 }
 
 bool applyMode(const QString& path, unsigned mode, QString& error) {
@@ -163,7 +184,7 @@ std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QStri
         return std::nullopt;
     }
 
-    ExtractedFiles extracted;
+    QList<QPair<QString, EntryKind>> entries; // name and kind by index
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
@@ -172,10 +193,22 @@ std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QStri
             return std::nullopt;
         }
         const QString name = QString::fromUtf8(rawName);
+        const EntryKind kind = entryKind(archive.get(), index, name);
+        if (kind == EntryKind::Other) {
+            error = QStringLiteral("Der Eintrag %1 ist weder eine Datei noch ein Ordner").arg(name);
+            return std::nullopt;
+        }
+        entries.append({name, kind});
+    }
+
+    ExtractedFiles extracted;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const auto& [name, kind] = entries.at(i);
         const QString path = safeEntryPath(name);
         if (path.isEmpty())
             continue;
-        if (isFolderEntry(name)) {
+        if (kind == EntryKind::Folder) {
             if (!root.mkpath(path)) {
                 error = QStringLiteral("%1 nicht anlegbar").arg(path);
                 return std::nullopt;

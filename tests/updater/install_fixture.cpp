@@ -1,0 +1,34 @@
+#include "tests/updater/install_fixture.h"
+
+#include <QDir>
+
+namespace fixture {
+
+platform::FileOperations recordingMoves(const QString& installFolder,
+                                        std::shared_ptr<QStringList> moved,
+                                        const QStringList& refused) {
+    platform::FileOperations files;
+    files.rename = [installFolder, moved, refused](const QString& from,
+                                                   const QString& to) -> std::optional<QString> {
+        const QDir root(installFolder);
+        const QString target = root.relativeFilePath(to);
+        if (root.relativeFilePath(from).startsWith(QLatin1String("update_temp/")))
+            moved->append(target);
+        if (refused.contains(target))
+            return target + QStringLiteral(" gesperrt");
+        return platform::renameFile(from, to);
+    };
+    return files;
+}
+
+platform::RetryClock FakeClock::clock() {
+    platform::RetryClock clock;
+    const auto start = std::chrono::steady_clock::time_point{};
+    clock.now = [elapsed = m_elapsed, start] { return start + *elapsed; };
+    clock.sleep = [elapsed = m_elapsed](std::chrono::milliseconds duration) {
+        *elapsed += duration;
+    };
+    return clock;
+}
+
+} // namespace fixture

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace updater {
+
+inline constexpr auto kArchiveFile = "master.zip";
+inline constexpr auto kWorkFolder = "update_temp";
+inline constexpr auto kRollbackFolder = "update_rollback";
+
+// The update program's own file in the install folder. While it runs, Windows refuses to replace
+// it but lets it be renamed: an update sets it aside under asidePath and a later run removes it.
+#ifdef Q_OS_WIN
+inline constexpr auto kUpdaterProgram = "updater.exe";
+#else
+inline constexpr auto kUpdaterProgram = "updater";
+#endif
+
+QString asidePath(const QString& path);
+
+// The update program's bookkeeping in the install folder: update_rollback/, update_temp and the
+// staging folders beside it (everything whose first step starts with "update_temp"), and its own
+// file set aside. `relativePath` is "/"-separated and relative to the install folder. An archive
+// never installs such a path, and a journal that names one is not one that an installation wrote.
+bool isWorkingPath(const QString& relativePath);
+
+} // namespace updater
