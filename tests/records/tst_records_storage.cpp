@@ -107,6 +107,10 @@ private slots:
             << QByteArray("\r\n" + kHeaderLine) << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
         QTest::newRow("only a byte-order mark")
             << QByteArray("\xEF\xBB\xBF") << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
+        QTest::newRow("open quoted cell")
+            << QByteArray(kHeaderLine + "u-9;Herr;Max;\"Weber")
+            << "In der letzten Zeile der Datei „datenbank.csv“ fehlt ein schließendes "
+               "Anführungszeichen; eine neue Zeile würde in diesem Feld verschwinden.";
         QTest::newRow("a folder") << QByteArray()
                                   << "Die Datei „datenbank.csv“ konnte nicht gelesen oder "
                                      "geschrieben werden.";
