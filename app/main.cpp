@@ -2,6 +2,7 @@
 #include "app/german_qt_texts.h"
 #include "app/import_qml_plugins.h"
 #include "app/login_app.h"
+#include "app/storage_alerts.h"
 #include "qrcodes/core/certificate_fonts.h"
 #include "shell/shared_screen_manager.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     // The screen manager first: it takes the start-up snapshot of config.ini before anything else
     // can create the file.
     SharedScreenManager::instance();
+    showStorageNoticesAsAlerts();
     LoginApp* app = LoginApp::instance();
     app->build();
 

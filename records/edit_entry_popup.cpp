@@ -46,7 +46,9 @@ void EditEntryPopup::save_entry() {
     if (!m_rv || m_card_data.isEmpty())
         return;
     // In memory first, so the list shows the edit at once; the file follows behind the overlay.
+    // The file's row is the one the record was before the edit (a blank line gains cells).
+    const records::RowKey stored = m_rv->rowKey(m_index);
     m_rv->replaceRecord(m_index, QStringList{uuid()} + m_texts);
-    m_rv->save_to_csv(m_index);
+    m_rv->save_to_csv(m_index, stored);
     emit saved();
 }

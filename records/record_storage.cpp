@@ -67,12 +67,11 @@ StorageOutcome appendToDatabase(const csv::Row& record) {
         [&](const RecordDatabase& database, StorageOutcome&) { database.appendRecord(record); });
 }
 
-StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record,
-                                 qsizetype occurrence) {
+StorageOutcome replaceInDatabase(const RowKey& key, const csv::Row& record) {
     const QString headline = QStringLiteral("Die Änderung konnte nicht gespeichert werden.");
     return attempt<StorageOutcome>(
         headline, [&](const RecordDatabase& database, StorageOutcome& outcome) {
-            if (!database.replaceRecord(uuid, record, occurrence)) {
+            if (!database.replaceRecord(key, record)) {
                 outcome.status = StorageOutcome::Status::Failed;
                 outcome.message = headline + QStringLiteral(" Der Datensatz ist nicht mehr in der "
                                                             "Datenbank „%1“.")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/core/record_database.h"
 #include "records/record_filter.h"
 #include "storage/csv_cell_table.h"
 #include "storage/csv_codec.h"
@@ -48,9 +49,8 @@ LoadOutcome readDatabase();
 // last load: when the file still holds exactly these bytes, only the locked read happens.
 RecordsOutcome loadRecords(const QByteArray& known);
 StorageOutcome appendToDatabase(const csv::Row& record);
-// Replaces the `occurrence`-th (from 0) row whose first cell is `uuid` in what the file holds
-// now; Failed with a German message when the file has no such row.
-StorageOutcome replaceInDatabase(const QString& uuid, const csv::Row& record,
-                                 qsizetype occurrence = 0);
+// Replaces the row `key` names in what the file holds now; Failed with a German message when the
+// file has no such row.
+StorageOutcome replaceInDatabase(const RowKey& key, const csv::Row& record);
 
 } // namespace records

@@ -12,6 +12,7 @@
 namespace records {
 struct LoadedRecords;
 struct RecordsOutcome;
+struct RowKey;
 } // namespace records
 
 // The record list of the overview: the in-memory copy of the record database (`headers`,
@@ -57,10 +58,14 @@ public:
     // file holds the very bytes of the last load and the list has not been changed since, the
     // list keeps its rows and, as after any load, shows all of them.
     Q_INVOKABLE void load_csv_data();
-    // Stores the record at `index` of `original_data` in the record database: the row at that
-    // place, the k-th with its UUID as the list counts them, is replaced in what the file holds
-    // at that moment; every other row stays as it is. No such row in the file: an alert.
-    void save_to_csv(int index);
+    // Which row of the record database the record at `index` is: its UUID (none for a blank
+    // line) and how many rows before it carry the same, as the list holds them now. An edit takes
+    // it before it changes the record in memory.
+    records::RowKey rowKey(int index) const;
+    // Stores the record at `index` of `original_data` in the record database: the row `stored`
+    // names (rowKey() of the record before its edit) is replaced in what the file holds at that
+    // moment; every other row stays as it is. No such row in the file: an alert.
+    void save_to_csv(int index, const records::RowKey& stored);
 
     Q_INVOKABLE void update_table();
     Q_INVOKABLE void filter_table();
@@ -113,7 +118,7 @@ private:
     // row), or -1.
     int recordOfOccurrence(const std::optional<QByteArray>& uuidCell, int occurrence) const;
     std::optional<QByteArrayView> uuidCell(int index) const;
-    void storeRecord(const QString& uuid, const QStringList& record, int occurrence);
+    void storeRecord(const records::RowKey& stored, const QStringList& record);
     // Whether the records behind the shown positions may hold other cells than before.
     enum class RecordsChanged { No, Yes };
     void showRows(QList<int> rows, RecordsChanged recordsChanged);

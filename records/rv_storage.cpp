@@ -2,6 +2,7 @@
 #include "records/rv.h"
 
 #include "platform/diagnostic_line.h"
+#include "records/core/record_database.h"
 #include "records/record_lookup.h"
 #include "records/record_storage.h"
 #include "shell/busy_task.h"
@@ -57,22 +58,28 @@ void RV::takeLoadOutcome(const records::RecordsOutcome& outcome) {
     emit loaded();
 }
 
-void RV::save_to_csv(int index) {
+records::RowKey RV::rowKey(int index) const {
     if (index < 0 || index >= m_original_data.rowCount())
-        return;
-    const QStringList record = m_original_data.row(index);
-    storeRecord(record.value(0), record, occurrenceOfRecord(index));
+        return {};
+    records::RowKey key{std::nullopt, occurrenceOfRecord(index)};
+    if (m_original_data.cellCount(index) > 0)
+        key.uuid = m_original_data.cell(index, 0);
+    return key;
 }
 
-void RV::storeRecord(const QString& uuid, const QStringList& record, int occurrence) {
+void RV::save_to_csv(int index, const records::RowKey& stored) {
+    if (index < 0 || index >= m_original_data.rowCount())
+        return;
+    storeRecord(stored, m_original_data.row(index));
+}
+
+void RV::storeRecord(const records::RowKey& stored, const QStringList& record) {
     BusyTask::run(
-        this,
-        [uuid, record, occurrence] { return records::replaceInDatabase(uuid, record, occurrence); },
-        [this, uuid, record, occurrence](const records::StorageOutcome& outcome) {
+        this, [stored, record] { return records::replaceInDatabase(stored, record); },
+        [this, stored, record](const records::StorageOutcome& outcome) {
             if (!outcome.done())
-                records::showFailure(this, outcome, [this, uuid, record, occurrence] {
-                    storeRecord(uuid, record, occurrence);
-                });
+                records::showFailure(this, outcome,
+                                     [this, stored, record] { storeRecord(stored, record); });
         });
 }
 

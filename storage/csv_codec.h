@@ -10,6 +10,10 @@
 // reads a blank line as a row without cells and skips a leading UTF-8 byte-order mark.
 namespace csv {
 
+// The largest file a read takes (2 GiB less 2 bytes): a cell is addressed by 32-bit offsets into
+// the bytes read and their unquoted copies.
+inline constexpr qint64 kMaxFileSize = 0x7FFFFFFE;
+
 using Row = QStringList;
 
 struct Table {
@@ -22,7 +26,13 @@ QList<Row> parse(const QByteArray& utf8);
 // What parse() would say of the first row without decoding any: whether there is one with at
 // least one cell. Throws like parse().
 bool startsWithRow(const QByteArray& utf8);
+// Whether the bytes end inside a quoted cell that is never closed, so that whatever follows would
+// be read as part of that cell. Only the quotes are looked at, nothing is decoded.
+bool endsInsideQuotedCell(QByteArrayView utf8);
+// One row to be added behind others.
 QByteArray serializeRow(const Row& row);
+// A whole file. Its first cell is quoted also when it starts with U+FEFF, which a reader would
+// otherwise skip as a byte-order mark.
 QByteArray serialize(const QList<Row>& rows);
 // Header row first, then the data rows.
 QByteArray serialize(const Table& table);

@@ -283,8 +283,9 @@ private:
 
 CellTable CellTable::parse(QByteArray utf8) {
     // Offsets are 32 bits; the extra buffer never outgrows the file.
-    if (utf8.size() >= qsizetype(std::numeric_limits<std::uint32_t>::max() / 2))
-        throw StorageError(StorageError::Kind::Io, QString(), QStringLiteral("größer als 2 GiB"));
+    static_assert(kMaxFileSize < qint64(std::numeric_limits<std::uint32_t>::max() / 2));
+    if (utf8.size() > kMaxFileSize)
+        throw StorageError(StorageError::Kind::TooLarge, QString());
     CellTable table;
     table.m_source = std::move(utf8);
     QByteArrayView view(table.m_source);
@@ -310,6 +311,36 @@ bool startsWithRow(const QByteArray& utf8) {
         throw StorageError(StorageError::Kind::NotUtf8, QString());
     // parse() reads a line end at the start as a row without cells, and nothing as no row.
     return !view.isEmpty() && !isLineEnd(view.front());
+}
+
+bool endsInsideQuotedCell(QByteArrayView utf8) {
+    const QByteArrayView view = utf8.startsWith(kBom) ? utf8.sliced(3) : utf8;
+    if (view.isEmpty())
+        return false;
+    const char* const begin = view.data();
+    const char* const end = begin + view.size();
+    const auto nextQuote = [end](const char* from) {
+        return static_cast<const char*>(std::memchr(from, kQuote, size_t(end - from)));
+    };
+    const char* p = begin;
+    while (const char* quote = nextQuote(p)) {
+        p = quote + 1;
+        // Outside a quoted cell a quote opens one only at the start of a cell; anywhere else the
+        // parser keeps it as a character of a plain cell.
+        if (quote != begin && quote[-1] != kSeparator && !isLineEnd(quote[-1]))
+            continue;
+        // Inside, a doubled quote is a character and a single one closes the cell.
+        while (true) {
+            const char* inner = nextQuote(p);
+            if (!inner)
+                return true;
+            p = inner + 1;
+            if (p == end || *p != kQuote)
+                break;
+            ++p;
+        }
+    }
+    return false;
 }
 
 } // namespace csv

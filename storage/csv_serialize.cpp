@@ -9,6 +9,7 @@ namespace {
 
 constexpr char16_t kSeparator = u';';
 constexpr char16_t kQuote = u'"';
+constexpr char16_t kByteOrderMark = u'\uFEFF';
 
 bool needsQuotes(QStringView cell) {
     for (const QChar c : cell) {
@@ -23,7 +24,12 @@ bool needsQuotes(QStringView cell) {
 // costs one output buffer.
 class Utf8Writer {
 public:
-    explicit Utf8Writer(qsizetype expectedBytes) { grow(expectedBytes); }
+    enum class Start { OfFile, BehindOtherRows };
+
+    Utf8Writer(qsizetype expectedBytes, Start start)
+        : m_quoteLeadingBom(start == Start::OfFile) {
+        grow(expectedBytes);
+    }
 
     void row(const Row& row) {
         // A lone empty cell is quoted so that it does not read back as a blank line.
@@ -34,7 +40,10 @@ public:
         for (qsizetype i = 0; i < row.size(); ++i) {
             if (i > 0)
                 raw(";", 1);
-            cell(row.at(i));
+            // At the start of the file a leading U+FEFF would be read back as a byte-order mark
+            // and dropped; in quotes it is a character of the cell.
+            const bool fileStart = m_used == 0 && m_quoteLeadingBom;
+            cell(row.at(i), fileStart && row.at(i).startsWith(QChar(kByteOrderMark)));
         }
         raw("\r\n", 2);
     }
@@ -45,10 +54,10 @@ public:
     }
 
 private:
-    void cell(QStringView text) {
+    void cell(QStringView text, bool quoted) {
         // Worst case: three bytes per UTF-16 unit, plus the enclosing quotes.
         reserve(text.size() * 3 + 2);
-        if (!needsQuotes(text)) {
+        if (!quoted && !needsQuotes(text)) {
             encode(text);
             return;
         }
@@ -83,6 +92,7 @@ private:
 
     QByteArray m_buffer;
     qsizetype m_used = 0;
+    bool m_quoteLeadingBom;
     QStringEncoder m_encoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
@@ -97,7 +107,7 @@ qsizetype plainLength(const Row& row) {
 } // namespace
 
 QByteArray serializeRow(const Row& row) {
-    Utf8Writer writer(plainLength(row) + 8);
+    Utf8Writer writer(plainLength(row) + 8, Utf8Writer::Start::BehindOtherRows);
     writer.row(row);
     return writer.take();
 }
@@ -106,7 +116,7 @@ QByteArray serialize(const QList<Row>& rows) {
     qsizetype length = 0;
     for (const Row& row : rows)
         length += plainLength(row);
-    Utf8Writer writer(length + length / 8 + 8);
+    Utf8Writer writer(length + length / 8 + 8, Utf8Writer::Start::OfFile);
     for (const Row& row : rows)
         writer.row(row);
     return writer.take();
@@ -116,7 +126,7 @@ QByteArray serialize(const Table& table) {
     qsizetype length = plainLength(table.header);
     for (const Row& row : table.rows)
         length += plainLength(row);
-    Utf8Writer writer(length + length / 8 + 8);
+    Utf8Writer writer(length + length / 8 + 8, Utf8Writer::Start::OfFile);
     writer.row(table.header);
     for (const Row& row : table.rows)
         writer.row(row);

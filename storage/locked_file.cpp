@@ -1,5 +1,6 @@
 #include "storage/locked_file.h"
 
+#include "storage/csv_codec.h"
 #include "storage/rollback_journal.h"
 #include "storage/storage_error.h"
 
@@ -64,7 +65,14 @@ void LockedFile::unlockAndClose() {
         m_file.close();
 }
 
+void LockedFile::refuseTooLarge() {
+    // Before anything is read: a file beyond what a read can hold is never taken into memory.
+    if (m_file.size() > csv::kMaxFileSize)
+        throw StorageError(StorageError::Kind::TooLarge, m_file.fileName());
+}
+
 QByteArray LockedFile::readAll() {
+    refuseTooLarge();
     if (!m_file.seek(0))
         throw StorageError(StorageError::Kind::Io, m_file.fileName(), m_file.errorString());
     QByteArray bytes = m_file.readAll();

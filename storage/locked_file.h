@@ -22,6 +22,7 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     QFile& file() { return m_file; }
+    // Both reads refuse a file larger than csv::kMaxFileSize (TooLarge) before reading a byte.
     QByteArray readAll();
     // The whole content, or nothing when it equals `known` byte for byte. Compared while reading,
     // so an unchanged file never has a second copy in memory.
@@ -30,6 +31,7 @@ public:
 private:
     void open(QIODevice::OpenMode mode, std::chrono::milliseconds lockTimeout);
     void unlockAndClose();
+    void refuseTooLarge();
 
     QFile m_file;
     std::optional<platform::FileLock> m_lock;

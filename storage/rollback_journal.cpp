@@ -3,6 +3,7 @@
 #include "platform/diagnostic_line.h"
 #include "platform/file_sync.h"
 #include "storage/storage_error.h"
+#include "storage/storage_notices.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -23,12 +24,16 @@ std::atomic<qint64> g_failAfter{-1};
 
 // A journal starts with this line, then the old bytes. A journal without it (written before the
 // line existed) holds the old bytes alone. The NUL byte keeps it apart from any CSV text.
+// The line holds the new content's length and digest; when the new content is the old one with
+// bytes added behind it, the digest is followed by ":" and those bytes in Base64 (a reader that
+// does not know this takes it for another digest, which leads it to the old content, safely).
 const QByteArray kMagic = QByteArrayLiteral("\0dz-journal ");
 
 struct Journal {
     QByteArray oldBytes;
     std::optional<qint64> newLength; // of the content the interrupted rewrite was writing
     QByteArray newDigest;
+    QByteArray newTail; // what the new content adds behind the old, when it starts with it
 };
 
 QByteArray digest(QByteArrayView bytes) {
@@ -37,14 +42,50 @@ QByteArray digest(QByteArrayView bytes) {
 
 Journal parseJournal(const QByteArray& raw) {
     if (!raw.startsWith(kMagic))
-        return {raw, std::nullopt, {}};
+        return {raw, std::nullopt, {}, {}};
     const qsizetype lineEnd = raw.indexOf('\n');
     const QList<QByteArray> fields = raw.mid(kMagic.size(), lineEnd - kMagic.size()).split(' ');
     bool ok = false;
     const qint64 length = fields.value(0).toLongLong(&ok);
     if (lineEnd < 0 || fields.size() != 2 || !ok)
-        return {raw, std::nullopt, {}};
-    return {raw.mid(lineEnd + 1), length, fields.at(1)};
+        return {raw, std::nullopt, {}, {}};
+    const QList<QByteArray> digestAndTail = fields.at(1).split(':');
+    return {raw.mid(lineEnd + 1), length, digestAndTail.at(0),
+            QByteArray::fromBase64(digestAndTail.value(1))};
+}
+
+QByteArray journalLine(const QByteArray& oldBytes, const QByteArray& newBytes) {
+    QByteArray line = kMagic + QByteArray::number(newBytes.size()) + ' ' + digest(newBytes);
+    if (newBytes.size() > oldBytes.size() && newBytes.startsWith(oldBytes))
+        line += ':' + newBytes.sliced(oldBytes.size()).toBase64();
+    return line + '\n';
+}
+
+// What the file holds when a journal is found, judged by what the interrupted rewrite wrote.
+enum class Found {
+    Untouched,       // still the old content, perhaps with rows appended since
+    Finished,        // the whole new content, perhaps with rows appended since
+    Torn,            // cut short; nothing suggests that anyone added to it
+    TornAndAppended, // cut short, and holds bytes that the rewrite did not write
+};
+
+Found judge(const Journal& journal, QByteArrayView current) {
+    if (journal.newLength && current.size() >= *journal.newLength &&
+        digest(current.first(*journal.newLength)) == journal.newDigest)
+        return Found::Finished;
+    if (current.startsWith(journal.oldBytes)) {
+        // A torn rewrite starts with the old content too when the new content only adds to it:
+        // then whatever follows the old content tells apart what the rewrite wrote.
+        const QByteArrayView rest = current.sliced(journal.oldBytes.size());
+        const QByteArrayView tail(journal.newTail);
+        if (rest.isEmpty() || tail.isEmpty() || rest.front() != tail.front())
+            return Found::Untouched;
+        return rest.size() < tail.size() && tail.startsWith(rest) ? Found::Torn
+                                                                  : Found::TornAndAppended;
+    }
+    // A torn rewrite is a beginning of the new content: longer than that, someone appended.
+    return journal.newLength && current.size() > *journal.newLength ? Found::TornAndAppended
+                                                                    : Found::Torn;
 }
 
 void syncFolderOf(const QString& filePath) {
@@ -73,7 +114,8 @@ void writeContent(QFile& file, const QByteArray& bytes, qint64 limit) {
         fail(file.fileName(), QStringLiteral("Sichern auf die Platte fehlgeschlagen"));
 }
 
-// The bytes of a torn rewrite with rows appended to it: kept for a person to recover the rows.
+// The bytes of a torn rewrite with rows appended to it: kept for a person to recover the rows,
+// and the user is told.
 void keepAside(const QString& filePath, const QByteArray& bytes) {
     const QString asidePath =
         filePath + QStringLiteral(".nach-absturz-") +
@@ -89,6 +131,7 @@ void keepAside(const QString& filePath, const QByteArray& bytes) {
     platform::printDiagnostic(
         QStringLiteral("Nach einem abgebrochenen Schreibvorgang angehängte Zeilen gesichert in ") +
         QDir::toNativeSeparators(asidePath));
+    emit StorageNotices::instance()->sideFileKept(filePath, asidePath);
 }
 
 } // namespace
@@ -110,10 +153,7 @@ void save(const QString& filePath, const QByteArray& oldBytes, const QByteArray&
     if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         fail(tempPath, QStringLiteral("Journal kann nicht angelegt werden: ") + temp.errorString());
     try {
-        writeAll(temp,
-                 kMagic + QByteArray::number(newBytes.size()) + ' ' + digest(newBytes) + '\n' +
-                     oldBytes,
-                 -1);
+        writeAll(temp, journalLine(oldBytes, newBytes) + oldBytes, -1);
         if (!platform::syncFile(temp.handle()))
             fail(tempPath, QStringLiteral("Journal kann nicht gesichert werden"));
         temp.close();
@@ -145,19 +185,23 @@ void restoreIfPresent(QFile& file) {
         fail(saved.fileName(), QStringLiteral("Journal nicht lesbar: ") + saved.errorString());
     const Journal journal = parseJournal(saved.readAll());
     saved.close();
-    if (journal.newLength && file.size() > *journal.newLength) {
-        // Grown past what the rewrite wrote: a writer that does not know the journal appended.
-        if (!file.seek(0))
-            fail(filePath, QStringLiteral("Lesen fehlgeschlagen: ") + file.errorString());
-        const QByteArray current = file.readAll();
-        if (digest(QByteArrayView(current).first(*journal.newLength)) == journal.newDigest) {
-            // The rewrite had finished: its content and the rows behind it are whole.
-            discard(filePath);
-            return;
-        }
+    if (!file.seek(0))
+        fail(filePath, QStringLiteral("Lesen fehlgeschlagen: ") + file.errorString());
+    const QByteArray current = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(filePath, QStringLiteral("Lesen fehlgeschlagen: ") + file.errorString());
+    switch (judge(journal, current)) {
+    case Found::Untouched:
+    case Found::Finished:
+        // Nothing in it is torn: it stays with whatever was appended to it.
+        break;
+    case Found::TornAndAppended:
         keepAside(filePath, current);
+        [[fallthrough]];
+    case Found::Torn:
+        writeContent(file, journal.oldBytes, -1);
+        break;
     }
-    writeContent(file, journal.oldBytes, -1);
     discard(filePath);
 }
 

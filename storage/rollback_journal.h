@@ -6,16 +6,18 @@
 
 // Crash safety of an in-place rewrite. The file itself must be rewritten in place (a rename
 // would swap the inode under the lock other workstations are waiting on), so before the file is
-// truncated its old bytes are saved beside it as "<file>.journal"; the journal is removed once
-// the new content is on disk. Whoever takes the lock next and finds a journal left behind by an
-// interrupted rewrite puts the old bytes back first. Every call here runs under the file lock.
+// truncated its old bytes are saved beside it as "<file>.journal", with the length and digest of
+// the content about to replace them; the journal is removed once the new content is on disk.
+// Whoever takes the lock next and finds a journal left behind by an interrupted rewrite judges
+// the file before anyone reads it. Every call here runs under the file lock.
 //
-// A writer that honours the lock but does not know the journal may append after the crash. The
-// journal also records the length and digest of the content the rewrite was writing, so such
-// rows are not simply overwritten: when the file has grown past that length, a finished rewrite
-// is kept with the rows behind it, and a torn one is restored with the file's bytes kept beside
-// it ("<file>.nach-absturz-<time>"). Rows appended to a file that did not grow past that length
-// are still lost by the restore.
+// A file that still starts with the old content was never touched, and one that starts with the
+// whole new content was finished: either stays as it is, with whatever a writer that honours the
+// lock but does not know the journal appended since. Anything else was torn and gets the old
+// content back. A torn file longer than the new content holds bytes that the rewrite did not
+// write: they are kept beside it ("<file>.nach-absturz-<time>") and StorageNotices tells the
+// user. Rows appended to a torn file that stayed within that length, and in-place edits of
+// another writer after the crash, are lost by the restore.
 namespace storage::journal {
 
 QString journalPath(const QString& filePath);
@@ -28,9 +30,9 @@ void save(const QString& filePath, const QByteArray& oldBytes, const QByteArray&
 // Removes the journal after the new content is synced. Throws StorageError(Io).
 void discard(const QString& filePath);
 
-// When a journal exists: writes its old bytes back into `file` (open for read and write), syncs,
-// removes the journal, unless the file grew past what the interrupted rewrite wrote (see above).
-// Throws StorageError(Io) if that fails; the journal then stays for the next try.
+// When a journal exists: judges `file` (open for read and write) as above, writes the old bytes
+// back into a torn one and syncs, then removes the journal. Throws StorageError(Io) if that
+// fails; the journal then stays for the next try.
 void restoreIfPresent(QFile& file);
 
 // Truncates `file` and writes `bytes` into it, then syncs. Throws StorageError(Io).

@@ -26,8 +26,9 @@ csv::Table tableFromBytes(const QByteArray& bytes, const QString& path,
     return table;
 }
 
-// What tableFromBytes checks, for an append that does not need the rows: nothing is decoded.
-void checkReadable(const QByteArray& bytes, const QString& path) {
+// What tableFromBytes checks, and that a row added behind the bytes would be read as a row of
+// its own, for an append that does not need the rows: nothing is decoded.
+void checkAppendable(const QByteArray& bytes, const QString& path) {
     bool headerRow = false;
     try {
         headerRow = csv::startsWithRow(bytes);
@@ -36,6 +37,8 @@ void checkReadable(const QByteArray& bytes, const QString& path) {
     }
     if (!headerRow)
         throw StorageError(StorageError::Kind::NoHeader, path);
+    if (csv::endsInsideQuotedCell(bytes))
+        throw StorageError(StorageError::Kind::UnclosedQuote, path);
 }
 
 } // namespace
@@ -83,7 +86,7 @@ void SharedCsvFile::append(const csv::Row& row) const {
         // A new file gets its header row, or every reader would take this row for the header.
         out = csv::serializeRow(m_headerForNewFile);
     } else {
-        checkReadable(before, m_path); // what a read checks
+        checkAppendable(before, m_path);
         if (!before.endsWith('\n') && !before.endsWith('\r'))
             out = "\r\n"; // otherwise the row would continue the unterminated last line
     }

@@ -23,8 +23,8 @@ public:
 
     const QString& path() const { return m_path; }
 
-    // Header row and data rows. Missing, LockFailed, NotUtf8, NoHeader, Io. A 0-byte file is
-    // NoHeader or, with EmptyFile::HasNoRows, a table without header and rows.
+    // Header row and data rows. Missing, LockFailed, NotUtf8, NoHeader, TooLarge, Io. A 0-byte file
+    // is NoHeader or, with EmptyFile::HasNoRows, a table without header and rows.
     csv::Table read() const;
     // The same read as one cell table, the header row first (no rows at all for an empty file
     // that has none); nothing when the file holds exactly `known` (the bytes of an earlier read,
@@ -32,9 +32,10 @@ public:
     std::optional<csv::CellTable> readCells(const QByteArray& known = {}) const;
 
     // Adds one row at the end. A missing or empty file is created with the header row first.
-    // Any other file must pass what read() checks (NotUtf8, NoHeader), or nothing is written:
-    // a row added to a file the program refuses to read would be lost with it. A last line
-    // without a line end is ended before the row is added.
+    // Any other file must pass what read() checks (NotUtf8, NoHeader, TooLarge), and its last
+    // line must not end inside a quoted cell (UnclosedQuote), or nothing is written: a row added
+    // to a file the program refuses to read, or into an open cell, would be lost with it. A last
+    // line without a line end is ended before the row is added.
     void append(const csv::Row& row) const;
 
     // Read-modify-write under one lock: `change` gets what the file holds NOW (so rows other

@@ -18,6 +18,15 @@ QString describe(StorageError::Kind kind, const QString& path, const QString& de
         return QStringLiteral("Die Datei „%1“ ist nicht in UTF-8 kodiert.").arg(file);
     case StorageError::Kind::NoHeader:
         return QStringLiteral("Die Datei „%1“ hat keine Kopfzeile.").arg(file);
+    case StorageError::Kind::UnclosedQuote:
+        return QStringLiteral("In der letzten Zeile der Datei „%1“ fehlt ein schließendes "
+                              "Anführungszeichen; eine neue Zeile würde in diesem Feld "
+                              "verschwinden.")
+            .arg(file);
+    case StorageError::Kind::TooLarge:
+        return QStringLiteral("Die Datei „%1“ ist zu groß (2 GiB oder mehr); das Programm kann "
+                              "sie nicht verarbeiten.")
+            .arg(file);
     case StorageError::Kind::MissingColumn:
         return QStringLiteral("In der Kopfzeile der Datei „%1“ fehlt die Spalte „%2“.")
             .arg(file, detail);

@@ -8,7 +8,19 @@
 // file holds what it held before the access.
 class StorageError : public std::runtime_error {
 public:
-    enum class Kind { LockFailed, Missing, NotUtf8, NoHeader, MissingColumn, Io };
+    // UnclosedQuote: the last line ends inside a quoted cell, so a row added behind it would become
+    // part of that cell (only an append refuses such a file). TooLarge: 2 GiB or more, beyond
+    // what a read can hold.
+    enum class Kind {
+        LockFailed,
+        Missing,
+        NotUtf8,
+        NoHeader,
+        UnclosedQuote,
+        TooLarge,
+        MissingColumn,
+        Io
+    };
 
     // `detail` is what the kind alone does not say: the missing column's name for MissingColumn,
     // the system's error text for Io; empty otherwise.

@@ -15,8 +15,6 @@ QList<csv::Row> load_qr_data(const QString& registerPath) {
             platform::printDiagnostic(QStringLiteral("qrcodes.csv not found."));
             return {};
         }
-        if (error.kind() == StorageError::Kind::NoHeader) // an empty file
-            return {};
         throw;
     }
 }

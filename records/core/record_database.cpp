@@ -14,15 +14,16 @@ namespace {
 
 const QString kUuidColumn = QStringLiteral("UUID");
 
-bool hasUuid(const csv::Row& row, const QString& uuid) {
-    return !row.isEmpty() && row.first() == uuid; // a blank line matches nothing
+// A blank line has no UUID, not an empty one: only a key without UUID matches it.
+bool matches(const csv::Row& row, const std::optional<QString>& uuid) {
+    return uuid ? !row.isEmpty() && row.first() == *uuid : row.isEmpty();
 }
 
-// Index of the `occurrence`-th (from 0) row whose first cell is `uuid`, or -1.
-qsizetype findByFirstCell(const QList<csv::Row>& rows, const QString& uuid,
-                          qsizetype occurrence = 0) {
+// Index of the row `key` names, or -1.
+qsizetype findByFirstCell(const QList<csv::Row>& rows, const RowKey& key) {
+    qsizetype occurrence = key.occurrence;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (hasUuid(rows.at(i), uuid) && occurrence-- == 0)
+        if (matches(rows.at(i), key.uuid) && occurrence-- == 0)
             return i;
     }
     return -1;
@@ -66,10 +67,9 @@ void RecordDatabase::appendRecord(const csv::Row& record) const {
     m_file.append(record);
 }
 
-bool RecordDatabase::replaceRecord(const QString& uuid, const csv::Row& record,
-                                   qsizetype occurrence) const {
+bool RecordDatabase::replaceRecord(const RowKey& key, const csv::Row& record) const {
     return m_file.rewrite([&](csv::Table& table) {
-        const qsizetype at = findByFirstCell(table.rows, uuid, occurrence);
+        const qsizetype at = findByFirstCell(table.rows, key);
         if (at < 0)
             return false;
         table.rows[at] = record;
@@ -86,7 +86,7 @@ bool RecordDatabase::replaceFields(const QString& uuid, const FieldList& fields)
                 throw missingColumn(path(), name);
             columns.append(column);
         }
-        const qsizetype at = findByFirstCell(table.rows, uuid);
+        const qsizetype at = findByFirstCell(table.rows, RowKey{uuid});
         if (at < 0)
             return false;
         csv::Row& row = table.rows[at];

@@ -10,6 +10,8 @@ using records::RecordDatabase;
 using storageTest::readBytes;
 using storageTest::writeBytes;
 
+Q_DECLARE_METATYPE(records::RowKey)
+
 namespace {
 
 const QByteArray kFile = "UUID;Anrede;Vorname;Nachname;Strasse;Hausnummer;Ort;Postleitzahl\r\n"
@@ -96,6 +98,44 @@ private slots:
         QVERIFY(!db.replaceRecord("nope", {"nope"}));
         QVERIFY(!db.replaceFields("nope", {{"Ort", "x"}}));
         QCOMPARE(readBytes(m_path), kFile);
+    }
+
+    // A blank line is a row without cells, not a row whose UUID is empty: a key names one or
+    // the other, and every other line stays byte for byte.
+    void replaceRecordTellsABlankLineFromAnEmptyUuid_data() {
+        QTest::addColumn<records::RowKey>("key");
+        QTest::addColumn<int>("line"); // of the file, the header being line 0; -1: none
+        QTest::newRow("first blank line") << records::RowKey{std::nullopt, 0} << 1;
+        QTest::newRow("second blank line") << records::RowKey{std::nullopt, 1} << 3;
+        QTest::newRow("empty UUID") << records::RowKey{QString(""), 0} << 2;
+        QTest::newRow("no second empty UUID") << records::RowKey{QString(""), 1} << -1;
+        QTest::newRow("no third blank line") << records::RowKey{std::nullopt, 2} << -1;
+    }
+    void replaceRecordTellsABlankLineFromAnEmptyUuid() {
+        QFETCH(records::RowKey, key);
+        QFETCH(int, line);
+        const QList<QByteArray> lines = {
+            "UUID;Anrede;Vorname;Nachname;Strasse;Hausnummer;Ort;Postleitzahl\r\n", "\r\n",
+            ";Herr;Max;Weber;Am Markt;3;Velmarode;00000\r\n", "\r\n",
+            "u1;Frau;Eva;Krüger;Ring;4;Velmarode;00000\r\n"};
+        writeBytes(m_path, lines.join());
+        const csv::Row record{"", "Frau", "Neu", "N", "S", "1", "O", "1"};
+        QCOMPARE(RecordDatabase(m_path).replaceRecord(key, record), line >= 0);
+        QList<QByteArray> expected = lines;
+        if (line >= 0)
+            expected[line] = ";Frau;Neu;N;S;1;O;1\r\n";
+        QCOMPARE(readBytes(m_path), expected.join());
+    }
+
+    // The detail screen shows the first record with a UUID read by name, blank lines skipped;
+    // its save must land on that row, never on a blank line before it.
+    void replaceFieldsSkipsBlankLines() {
+        const QByteArray before = "UUID;Anrede;Vorname\r\n\r\n;Herr;Max\r\n";
+        writeBytes(m_path, before);
+        const RecordDatabase db(m_path);
+        QCOMPARE(db.findByUuid("")->at(2), (QPair<QString, QString>("Vorname", "Max")));
+        QVERIFY(db.replaceFields("", {{"Vorname", "Moritz"}}));
+        QCOMPARE(readBytes(m_path), QByteArray("UUID;Anrede;Vorname\r\n\r\n;Herr;Moritz\r\n"));
     }
 
     void replaceFieldsSetsNamedColumnsOfFirstMatch() {

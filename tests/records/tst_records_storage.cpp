@@ -107,6 +107,10 @@ private slots:
             << QByteArray("\r\n" + kHeaderLine) << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
         QTest::newRow("only a byte-order mark")
             << QByteArray("\xEF\xBB\xBF") << "Die Datei „datenbank.csv“ hat keine Kopfzeile.";
+        QTest::newRow("open quoted cell")
+            << QByteArray(kHeaderLine + "u-9;Herr;Max;\"Weber")
+            << "In der letzten Zeile der Datei „datenbank.csv“ fehlt ein schließendes "
+               "Anführungszeichen; eine neue Zeile würde in diesem Feld verschwinden.";
         QTest::newRow("a folder") << QByteArray()
                                   << "Die Datei „datenbank.csv“ konnte nicht gelesen oder "
                                      "geschrieben werden.";
@@ -189,6 +193,38 @@ private slots:
                  "Die Änderung konnte nicht gespeichert werden. Der Datensatz ist nicht mehr in "
                  "der Datenbank „datenbank.csv“.");
         QCOMPARE(folder.read("datenbank.csv"), without);
+    }
+
+    // The edit of a blank line (a row without cells) stores into that line, also when a row
+    // whose UUID cell is empty follows it; every other line stays byte for byte.
+    void editOfABlankLineLandsOnThatLine_data() {
+        QTest::addColumn<QByteArray>("others"); // the lines behind the blank one
+        QTest::newRow("only the blank line") << QByteArray("u-2;Herr;Max;Weber;Am Markt;3;X;1\r\n");
+        QTest::newRow("a row with an empty UUID follows")
+            << QByteArray(";Herr;Max;Weber;Am Markt;3;Velmarode;00000\r\n"
+                          "u-2;Frau;Eva;Krüger;Ring;4;Velmarode;00000\r\n");
+    }
+    void editOfABlankLineLandsOnThatLine() {
+        QFETCH(QByteArray, others);
+        const QByteArray first = "u-0;Herr;Jürgen;Müller;Weg;1;Velmarode;00000\r\n";
+        WorkingFolder folder(kHeaderLine + first + "\r\n" + others);
+        RV rv;
+        QVERIFY(load(rv));
+
+        EditEntryPopup popup;
+        popup.setRv(&rv);
+        popup.setIndex(1);
+        QCOMPARE(popup.texts(), QStringList(7, QString()));
+        const QStringList texts{"Frau", "Anna", "Schmidt", "Bergweg", "12a", "Kassel", "34117"};
+        for (int field = 0; field < texts.size(); ++field)
+            popup.setText(field, texts.at(field));
+        QSignalSpy alerts(Feedback::instance(), &Feedback::alertRequested);
+        popup.save_entry();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            folder.read("datenbank.csv"),
+            kHeaderLine + first + ";Frau;Anna;Schmidt;Bergweg;12a;Kassel;34117\r\n" + others, 5000);
+        QTest::qWait(100);
+        QCOMPARE(alerts.count(), 0);
     }
 
     void loadLockFailureOffersTheRetry() {

@@ -2,7 +2,8 @@
 //   append <path> <tag> <count>     appends records "<tag>-<i>"
 //   replace <path> <uuid> <count>   replaces record <uuid> with value "v<i>", i = 0..count-1
 //   hold <path> <ms>                holds the file lock for <ms>, prints "locked" once it has it
-//   flip <path>                     rewrites every row's second cell to A/B alternately, forever
+//   flip <path> <a> <b>             rewrites every row's second cell to <a>/<b> alternately,
+//                                   forever
 #include "platform/file_lock.h"
 #include "records/core/record_database.h"
 #include "storage/storage_error.h"
@@ -44,13 +45,13 @@ int hold(const QString& path, int ms) {
     return 0;
 }
 
-int flip(const QString& path) {
+int flip(const QString& path, const QString& a, const QString& b) {
     const SharedCsvFile file(path, {});
     std::printf("started\n");
     std::fflush(stdout);
     while (true) {
-        file.rewrite([](csv::Table& table) {
-            const QString next = table.rows.first().at(1) == "A" ? "B" : "A";
+        file.rewrite([&](csv::Table& table) {
+            const QString next = table.rows.first().at(1) == a ? b : a;
             for (csv::Row& row : table.rows)
                 row[1] = next;
             return true;
@@ -70,8 +71,8 @@ int main(int argc, char** argv) {
             return replace(args[2], args[3], args[4].toInt());
         if (args.size() == 4 && args[1] == "hold")
             return hold(args[2], args[3].toInt());
-        if (args.size() == 3 && args[1] == "flip")
-            return flip(args[2]);
+        if (args.size() == 5 && args[1] == "flip")
+            return flip(args[2], args[3], args[4]);
     } catch (const StorageError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;

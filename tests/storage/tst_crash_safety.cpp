@@ -26,16 +26,28 @@ class TestCrashSafety : public QObject {
 
 private slots:
     // A writer killed at random moments of its rewrites: the next access must find either the
-    // complete old or the complete new content, never a mix or a truncated file.
+    // complete old or the complete new content, never a mix or a truncated file. With no other
+    // writer nothing was appended, so nothing is set aside either, whether the rewrite makes
+    // the file longer or shorter.
+    void killedRewriteLeavesOldOrNewContent_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("same length") << "A"
+                                     << "B";
+        QTest::newRow("growing and shrinking") << "A"
+                                               << "ein deutlich längerer Wert";
+    }
     void killedRewriteLeavesOldOrNewContent() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
         QTemporaryDir dir;
         const QString path = dir.filePath("register.csv");
-        const QByteArray allA = fileWithValue("A"), allB = fileWithValue("B");
+        const QByteArray allA = fileWithValue(a), allB = fileWithValue(b);
         storageTest::writeBytes(path, allA);
         QRandomGenerator random(4711);
         int interrupted = 0;
         for (int round = 0; round < kKills; ++round) {
-            storageTest::ChildProcess writer({"flip", path});
+            storageTest::ChildProcess writer({"flip", path, a, b});
             QVERIFY(writer.waitForLine("started"));
             QTest::qSleep(20 + random.bounded(100));
             writer.process().kill();
@@ -47,6 +59,8 @@ private slots:
             const QByteArray now = storageTest::readBytes(path);
             QVERIFY2(now == allA || now == allB, qPrintable(QString::number(round)));
             QVERIFY(!storage::journal::exists(path));
+            QCOMPARE(QDir(dir.path()).entryList({"register.csv.nach-absturz-*"}, QDir::Files),
+                     QStringList());
         }
         qInfo("%d of %d kills hit a rewrite between journal and finished write", interrupted,
               kKills);

@@ -155,6 +155,71 @@ private slots:
         QCOMPARE(csv::serialize(Rows{row, row}), bytes + bytes);
     }
 
+    // A first cell that starts with U+FEFF must not be read back as a byte-order mark (and
+    // dropped): at the start of the file it is quoted. Anywhere else quoting stays minimal.
+    void leadingByteOrderMarkCharacterReadsBack_data() {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString mark(QChar(0xFEFF));
+        QTest::newRow("header name") << Rows{{mark + "UUID", "Name"}, {"u1", "x"}}
+                                     << QByteArray("\"\xEF\xBB\xBFUUID\";Name\r\nu1;x\r\n");
+        QTest::newRow("the mark alone")
+            << Rows{{mark}, {"u1"}} << QByteArray("\"\xEF\xBB\xBF\"\r\nu1\r\n");
+        QTest::newRow("after the first cell")
+            << Rows{{"UUID", mark + "Name"}, {mark + "u1"}}
+            << QByteArray("UUID;\xEF\xBB\xBFName\r\n\xEF\xBB\xBFu1\r\n");
+    }
+    void leadingByteOrderMarkCharacterReadsBack() {
+        QFETCH(Rows, rows);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(csv::serialize(rows), bytes);
+        QCOMPARE(csv::serialize(csv::Table{rows.first(), rows.mid(1)}), bytes);
+        QCOMPARE(csv::parse(bytes), rows);
+        QVERIFY(csv::startsWithRow(bytes));
+    }
+
+    // Whether a row added behind the bytes would become part of an open quoted cell.
+    void endsInsideQuotedCell_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("nothing") << QByteArray() << false;
+        QTest::newRow("no quotes") << QByteArray("a;b\r\nc") << false;
+        QTest::newRow("open at the end") << QByteArray("h\r\nu1;\"1234") << true;
+        QTest::newRow("open over line ends") << QByteArray("h\r\nu1;\"12\r\n34\r\n") << true;
+        QTest::newRow("open first cell of a line") << QByteArray("h\r\n\"x") << true;
+        QTest::newRow("open at the start") << QByteArray("\"h;x\r\n") << true;
+        QTest::newRow("open behind a byte-order mark") << QByteArray("\xEF\xBB\xBF\"h") << true;
+        QTest::newRow("closed") << QByteArray("h\r\nu1;\"a;b\"\r\n") << false;
+        QTest::newRow("closed, no line end") << QByteArray("h\r\nu1;\"a;b\"") << false;
+        QTest::newRow("doubled quote, closed") << QByteArray("u1;\"a\"\"\"") << false;
+        QTest::newRow("doubled quote, open") << QByteArray("u1;\"a\"\"") << true;
+        QTest::newRow("empty quoted cell") << QByteArray("u1;\"\"") << false;
+        QTest::newRow("quote inside a plain cell") << QByteArray("u1;5\" Zoll\r\n") << false;
+        QTest::newRow("quote after a closing quote") << QByteArray("u1;\"a\"b\"c;d\r\n") << false;
+        QTest::newRow("plain quote, then an open cell") << QByteArray("u1;5\";\"x") << true;
+    }
+    void endsInsideQuotedCell() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, inside);
+        QCOMPARE(csv::endsInsideQuotedCell(bytes), inside);
+    }
+
+    // The quote scan must agree with the parser: a row added behind the bytes (after a line end)
+    // reads back as a row of its own exactly when the bytes do not end inside a quoted cell.
+    void endsInsideQuotedCellAgreesWithParse() {
+        static const char alphabet[] = {';', '"', '"', '"', '\r', '\n', 'a'};
+        QRandomGenerator random(4242);
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray bytes;
+            const int length = random.bounded(12);
+            for (int i = 0; i < length; ++i)
+                bytes += alphabet[random.bounded(int(sizeof alphabet))];
+            const Rows rows = csv::parse(bytes + "\r\nZ;Z\r\n");
+            QVERIFY2(csv::endsInsideQuotedCell(bytes) != (rows.last() == Row{"Z", "Z"}),
+                     bytes.toPercentEncoding().constData());
+        }
+    }
+
     void tableKeepsHeaderAsRead() {
         const csv::Table table{{"uuid", "Name "}, {{"1", "a"}, {}}};
         QCOMPARE(csv::serialize(table), QByteArray("uuid;Name \r\n1;a\r\n\r\n"));
@@ -163,7 +228,7 @@ private slots:
     // Random cells drawn from the characters that matter to the dialect must survive a round
     // trip; CR inside a cell is the one documented change (it reads back as LF).
     void randomRoundTrip() {
-        static const QString alphabet = QString::fromUtf8(";\"\r\n ,aZ\tüß€\U0001F600");
+        static const QString alphabet = QString::fromUtf8(";\"\r\n ,aZ\tüß€\U0001F600\uFEFF");
         QRandomGenerator random(20240607);
         for (int round = 0; round < 2000; ++round) {
             Rows rows;

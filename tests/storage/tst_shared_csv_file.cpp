@@ -1,8 +1,10 @@
 #include "storage/rollback_journal.h"
 #include "storage/shared_csv_file.h"
 #include "storage/storage_error.h"
+#include "storage/storage_notices.h"
 #include "storage_test_util.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -122,6 +124,54 @@ private slots:
         QVERIFY(!storage::journal::exists(m_path));
     }
 
+    // A row added behind a last line that ends inside a quoted cell would become part of that
+    // cell, and every reader would lose it: the append refuses, and writes nothing.
+    void appendIntoAnOpenQuotedCellIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("open at the end") << QByteArray("UUID;Name\r\nu1;\"1234") << true;
+        QTest::newRow("open over line ends")
+            << QByteArray("UUID;Name\r\nu1;\"12\r\n34\r\n") << true;
+        QTest::newRow("open header") << QByteArray("\xEF\xBB\xBF\"UUID;Name\r\n") << true;
+        QTest::newRow("closed") << QByteArray("UUID;Name\r\nu1;\"a\r\nb\"") << false;
+        QTest::newRow("quote inside a plain cell")
+            << QByteArray("UUID;Name\r\nu1;5\" Zoll\r\n") << false;
+    }
+    void appendIntoAnOpenQuotedCellIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        writeBytes(m_path, bytes);
+        const int rowsBefore = file().read().rows.size();
+        if (refused) {
+            QCOMPARE(errorKindOf([&] { file().append({"u2", "y"}); }), Kind::UnclosedQuote);
+            QCOMPARE(readBytes(m_path), bytes);
+        } else {
+            file().append({"u2", "y"});
+            QCOMPARE(file().read().rows.size(), rowsBefore + 1);
+            QCOMPARE(file().read().rows.last(), (csv::Row{"u2", "y"}));
+        }
+    }
+
+    // Beyond what a read can hold (a sparse file, nothing of it in memory): every access refuses
+    // it before reading, and an append writes nothing where no read could ever show it.
+    void fileTooLargeForAReadIsRefusedByEveryAccess() {
+        const qint64 size = csv::kMaxFileSize + 1;
+        {
+            QFile sparse(m_path);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.write("UUID;Name\r\nu1;x\r\n") > 0);
+            QVERIFY(sparse.resize(size));
+        }
+        QCOMPARE(errorKindOf([&] { file().read(); }), Kind::TooLarge);
+        QCOMPARE(errorKindOf([&] { file().readCells(); }), Kind::TooLarge);
+        QCOMPARE(errorKindOf([&] { file().append({"u2", "y"}); }), Kind::TooLarge);
+        QCOMPARE(errorKindOf([&] { file().rewrite([](csv::Table&) { return true; }); }),
+                 Kind::TooLarge);
+        QCOMPARE(QFileInfo(m_path).size(), size);
+        QVERIFY(!storage::journal::exists(m_path));
+        QVERIFY(QFile::remove(m_path));
+    }
+
     // For a file whose 0 bytes mean "no rows" (the QR code register).
     void emptyFileWithoutRowsReadsEmptyAndIsNeverRewritten() {
         const SharedCsvFile withoutRows(m_path, kHeader, SharedCsvFile::EmptyFile::HasNoRows);
@@ -194,30 +244,58 @@ private slots:
         QVERIFY(!storage::journal::exists(m_path));
     }
 
-    // A writer that honours the lock but not the journal appended after a rewrite was killed.
-    // Grown past what the rewrite wrote: a finished rewrite stays with the appended rows, a torn
-    // one is restored and the file's bytes are kept beside it. Not grown past it: restored (the
-    // appended rows are lost; the README names this limit).
-    void rowsAppendedAfterAnInterruptedRewrite_data() {
-        const QByteArray oldBytes("UUID;Name\r\nu1;old\r\nu2;old\r\n");
-        const QByteArray newBytes("UUID;Name\r\nu1;new\r\nu2;new\r\n");
-        const QByteArray appended("u3;other\r\n");
+    // A rewrite was killed with its journal on disk, and then perhaps a writer that honours the
+    // lock but not the journal appended. A file that still starts with the old or with the whole
+    // new content is kept as it is; a torn one gets the old content back, and when it is longer
+    // than the new content its bytes are kept beside it and the user is told. Rows appended to a
+    // torn file within that length are lost (the README names this limit).
+    void interruptedRewriteIsJudgedByWhatTheFileHolds_data() {
         QTest::addColumn<QByteArray>("oldBytes");
         QTest::addColumn<QByteArray>("newBytes");
         QTest::addColumn<QByteArray>("found");
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<bool>("keptAside");
-        QTest::newRow("finished, then appended")
-            << oldBytes << newBytes << newBytes + appended << newBytes + appended << false;
-        QTest::newRow("torn, then appended past its length")
-            << oldBytes << newBytes << newBytes.left(20) + "\r\n" + appended + appended << oldBytes
-            << true;
-        QTest::newRow("torn, then appended within its length")
-            << oldBytes << newBytes << newBytes.left(10) + "\r\n" + appended << oldBytes << false;
-        QTest::newRow("finished, nothing appended")
-            << oldBytes << newBytes << newBytes << oldBytes << false;
+        const QByteArray appended("u3;other\r\nu4;more\r\n");
+        const QByteArray shortBytes("UUID;Name\r\nu1;old\r\nu2;old\r\n");
+        const QByteArray longBytes("UUID;Name\r\nu1;a new value much longer than before\r\n"
+                                   "u2;new\r\n");
+        for (const bool growing : {true, false}) {
+            const QByteArray oldBytes = growing ? shortBytes : longBytes;
+            const QByteArray newBytes = growing ? longBytes : shortBytes;
+            const QByteArray torn = newBytes.left(15);
+            const QByteArray oneRow("u3;x\r\n");
+            QByteArray pastItsLength = torn;
+            while (pastItsLength.size() <= newBytes.size())
+                pastItsLength += appended;
+            const char* const rewrite = growing ? "growing" : "shrinking";
+            const auto row = [&](const char* state) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(rewrite, state)));
+            };
+            *row("untouched") << oldBytes << newBytes << oldBytes << oldBytes << false;
+            *row("untouched, appended")
+                << oldBytes << newBytes << oldBytes + appended << oldBytes + appended << false;
+            *row("torn") << oldBytes << newBytes << torn << oldBytes << false;
+            *row("torn, appended within its length")
+                << oldBytes << newBytes << torn + oneRow << oldBytes << false;
+            *row("torn, appended past its length")
+                << oldBytes << newBytes << pastItsLength << oldBytes << true;
+            *row("finished") << oldBytes << newBytes << newBytes << newBytes << false;
+            *row("finished, appended")
+                << oldBytes << newBytes << newBytes + appended << newBytes + appended << false;
+        }
+        // The new content only adds to the old (its last line had no line end): a torn file
+        // starts with the old content as well, and the bytes behind it tell the two apart.
+        const QByteArray open("UUID;Name\r\nu1;old");
+        const QByteArray extended("UUID;Name\r\nu1;old;added\r\n");
+        QTest::newRow("extending: untouched") << open << extended << open << open << false;
+        QTest::newRow("extending: untouched, appended")
+            << open << extended << open + "\r\n" + appended << open + "\r\n" + appended << false;
+        QTest::newRow("extending: torn") << open << extended << open + ";ad" << open << false;
+        QTest::newRow("extending: torn, appended")
+            << open << extended << open + ";ad" + appended << open << true;
+        QTest::newRow("extending: finished") << open << extended << extended << extended << false;
     }
-    void rowsAppendedAfterAnInterruptedRewrite() {
+    void interruptedRewriteIsJudgedByWhatTheFileHolds() {
         QFETCH(QByteArray, oldBytes);
         QFETCH(QByteArray, newBytes);
         QFETCH(QByteArray, found);
@@ -227,15 +305,20 @@ private slots:
         m_path = folder.filePath("register.csv");
         storage::journal::save(m_path, oldBytes, newBytes);
         writeBytes(m_path, found);
+        QSignalSpy notices(StorageNotices::instance(), &StorageNotices::sideFileKept);
 
-        file().read(); // the access that repairs
+        file().read(); // the access that judges
         QCOMPARE(readBytes(m_path), after);
         QVERIFY(!storage::journal::exists(m_path));
         const QStringList aside =
             QDir(folder.path()).entryList({"register.csv.nach-absturz-*"}, QDir::Files);
         QCOMPARE(aside.size(), keptAside ? 1 : 0);
-        if (keptAside)
+        QCOMPARE(notices.size(), aside.size());
+        if (keptAside) {
             QCOMPARE(readBytes(folder.filePath(aside.first())), found);
+            QCOMPARE(notices.first().at(0).toString(), m_path);
+            QCOMPARE(notices.first().at(1).toString(), folder.filePath(aside.first()));
+        }
     }
 
     void incompleteJournalIsIgnored() {

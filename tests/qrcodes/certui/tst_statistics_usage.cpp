@@ -61,12 +61,26 @@ private slots:
         QVERIFY(!QFile::exists(registerPath()));
     }
 
+    // A register of 0 bytes is a register without rows, as for the QR list.
+    void emptyRegisterGivesZerosWithoutProblem() {
+        writeFile(registerPath(), {});
+        const qrcodes::StatisticsUsage usage = qrcodes::readStatisticsUsage();
+        QVERIFY(usage.monthlyCounts.isEmpty());
+        QCOMPARE(usage.problem, QString());
+    }
+
     void unreadableRegisterGivesZerosAndReason_data() {
         QTest::addColumn<QByteArray>("registerContent");
         QTest::addColumn<QByteArray>("configContent");
         QTest::addColumn<QString>("reason");
         QTest::newRow("not UTF-8") << kHeader + "a;o;c;2024-03-05T10:00:00.000Z;verwendet \xfc\r\n"
                                    << QByteArray() << "ist nicht in UTF-8 kodiert.";
+        QTest::newRow("blank first line")
+            << QByteArray("\r\na;o;c;2024-03-05T10:00:00.000Z;verwendet\r\n") << QByteArray()
+            << "Die Datei „" + QDir::toNativeSeparators(tmp.filePath("qrcodes.csv")) +
+                   "“ hat keine Kopfzeile.";
+        QTest::newRow("only a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") << QByteArray() << "hat keine Kopfzeile.";
         QTest::newRow("config.ini without DATABASE")
             << kHeader << QByteArray("[API]\r\nurl = https://x\r\n") << "config.ini";
     }

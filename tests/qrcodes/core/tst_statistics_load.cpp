@@ -2,6 +2,7 @@
 #include "config/config_file.h"
 #include "qrcodes/core/statistics.h"
 #include "qrcodes/core/statistics_load.h"
+#include "storage/storage_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,25 @@ private slots:
         const QString path = tmp.filePath("short.csv");
         writeFile(path, content);
         QCOMPARE(qrcodes::load_qr_data(path), QList<csv::Row>{});
+    }
+
+    // A register that every other reader refuses is reported, not counted as empty.
+    void registerWithoutHeaderRowThrows_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("blank first line")
+            << QByteArray("\r\na;o;c;2024-03-05T10:00:00.000Z;verwendet\r\n");
+        QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF");
+    }
+    void registerWithoutHeaderRowThrows() {
+        QFETCH(QByteArray, content);
+        const QString path = tmp.filePath("headless.csv");
+        writeFile(path, content);
+        try {
+            qrcodes::load_qr_data(path);
+            QFAIL("no error");
+        } catch (const StorageError& error) {
+            QCOMPARE(error.kind(), StorageError::Kind::NoHeader);
+        }
     }
 
     // The configured register is read afresh; the Part's example gives 2 x März, 1 x Dezember.

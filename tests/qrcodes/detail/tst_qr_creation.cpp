@@ -232,22 +232,33 @@ private slots:
                  QStringLiteral("Fehler beim Senden an die API: Keine Verbindung zu 127.0.0.1."));
     }
 
-    // A register the program refuses to read gets no row: the code stays pending for the list.
+    // A register the program refuses to read, or whose last line ends inside a quoted cell (the
+    // row would become part of it), gets no row: the code stays pending for the list.
+    void registerThatCannotBeReadGetsNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("cause"); // %1: the register's path
+        QTest::newRow("not UTF-8")
+            << DetailWorkspace::kRegisterHeader + "q-0;" + kOwner.toUtf8() + ";c;u;g\xFCltig\r\n"
+            << "Die Datei „%1“ ist nicht in UTF-8 kodiert.";
+        QTest::newRow("open quoted cell")
+            << DetailWorkspace::kRegisterHeader + "q-0;" + kOwner.toUtf8() + ";c;u;\"g\xC3\xBCl"
+            << "In der letzten Zeile der Datei „%1“ fehlt ein schließendes Anführungszeichen; "
+               "eine neue Zeile würde in diesem Feld verschwinden.";
+    }
     void registerThatCannotBeReadGetsNothing() {
-        const QByteArray latin1 =
-            DetailWorkspace::kRegisterHeader + "q-0;" + kOwner.toUtf8() + ";c;u;g\xFCltig\r\n";
-        m_workspace->write(DetailWorkspace::kRegister, latin1);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, cause);
+        m_workspace->write(DetailWorkspace::kRegister, bytes);
         m_screen->create_qr_code();
         QVERIFY(waitUntilIdle());
 
         QCOMPARE(m_service->codeCount(), 1);
-        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), latin1);
+        QCOMPARE(m_workspace->read(DetailWorkspace::kRegister), bytes);
         QCOMPARE(m_alerts->size(), 1);
         QCOMPARE(m_alerts->at(0).at(1).toString(),
                  "Der QR-Code wurde erstellt, konnte aber noch nicht in die qrcodes.csv "
-                 "eingetragen werden: Die Datei „" +
-                     m_workspace->path(DetailWorkspace::kRegister) +
-                     "“ ist nicht in UTF-8 kodiert.");
+                 "eingetragen werden: " +
+                     cause.arg(m_workspace->path(DetailWorkspace::kRegister)));
         QCOMPARE(m_screen->qr_rv()->pendingRows().size(), 1);
     }
 
