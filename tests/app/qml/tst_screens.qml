@@ -73,14 +73,17 @@ AppTestCase {
         }
         const sizes = [[smallest.width, smallest.height, true], [smallest.width - 1, smallest.height, false],
                        [smallest.width, smallest.height - 1, false]]
-        for (const [width, height, expected] of sizes) {
-            screensTest.width = width
-            screensTest.height = height
-            waitForRendering(shell)
-            compare(fits(), expected, width + " x " + height)
+        try {
+            for (const [width, height, expected] of sizes) {
+                screensTest.width = width
+                screensTest.height = height
+                waitForRendering(shell)
+                compare(fits(), expected, width + " x " + height)
+            }
+        } finally {
+            screensTest.width = 1280
+            screensTest.height = 800
         }
-        screensTest.width = 1280
-        screensTest.height = 800
     }
 
     function test_size_set_true_leaves_window_and_file_alone() {
