@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -33,6 +34,12 @@ QString askWithFileDialog(const SaveAsRequest& request) {
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())
         dialog.selectFile(QDir(request.folder).filePath(request.fileName));
+    // Qt's widget dialog lists completions under the name field as soon as the typed name is the
+    // start of a file's name, and that list takes the next click outside it for itself: a click
+    // on "Speichern" would only close it. Without it, one click saves (a system dialog has no
+    // widgets here and keeps its own completion).
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        field->setCompleter(nullptr);
     belongTo(dialog, request.owner);
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -243,7 +243,8 @@ private slots:
         DialogScript script;
         const QString existing = m_folder + "/erika.pdf";
         QVERIFY(writeBytes(existing, "alte Fassung"));
-        QString question, yes, no, nameAfterNo;
+        QString question, yes, no, nameAfterNo, selectedAfterNo;
+        bool offersCompletions = true;
         script.whenShown<QFileDialog>([&](QFileDialog* dialog) {
             script.whenShown<QMessageBox>(
                 [&](QMessageBox* box) {
@@ -257,22 +258,32 @@ private slots:
                     script.whenShown<QFileDialog>(
                         [&](QFileDialog* again) {
                             nameAfterNo = again->findChild<QLineEdit*>()->text();
+                            selectedAfterNo = again->findChild<QLineEdit*>()->selectedText();
                             again->reject();
                         },
                         false);
                     QTest::mouseClick(buttonOf(box, QMessageBox::No), Qt::LeftButton);
                 },
                 false);
+            // In a real window, typing the start of a listed name opens a list of completions
+            // under the field, which takes the next click outside it (on the save button) for
+            // itself: the name field offers none.
+            offersCompletions = !nameField(dialog) || nameField(dialog)->completer();
             typeName(dialog, typed);
             QTest::mouseClick(saveButton(dialog), Qt::LeftButton);
         });
         const QString path = qrcodes::chooseSavePath(request());
+        QVERIFY2(!offersCompletions, "nothing in the way of the click on the save button");
         QCOMPARE(question, QString("Die Datei erika.pdf existiert bereits.\n"
                                    "Soll sie überschrieben werden?"));
         QCOMPARE(yes, QString("&Ja"));
         QCOMPARE(no, QString("&Nein"));
         QCOMPARE(path, replace ? existing : QString());
         QCOMPARE(nameAfterNo, replace ? QString() : typed);
+        // After the program's own question the dialog opens anew: the name is proposed selected,
+        // so that typing replaces it.
+        if (!replace && typed.endsWith('.'))
+            QCOMPARE(selectedAfterNo, typed);
         QCOMPARE(bytesOf(existing), QByteArray("alte Fassung"));
     }
 
