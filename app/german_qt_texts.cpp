@@ -12,9 +12,3 @@ bool installGermanQtTexts(QCoreApplication& application, QTranslator& translator
         return false;
     return application.installTranslator(&translator);
 }
-
-bool installOwnGermanTexts(QCoreApplication& application, QTranslator& translator) {
-    if (!translator.load(QStringLiteral(":/i18n/dashboard_de.qm")))
-        return false;
-    return application.installTranslator(&translator);
-}

@@ -34,6 +34,8 @@ LoginApp* LoginApp::create(QQmlEngine*, QJSEngine*) {
 
 SharedScreenManager* LoginApp::build() {
     SharedScreenManager* manager = SharedScreenManager::instance();
+    // A window size from config.ini that cannot show the login screen is not applied.
+    manager->windowSizeRule().setSmallestSize(LoginScreen::smallestWindowSize());
     auto* screen = new LoginScreen();
     if (manager->addScreen(screen)) {
         m_loginScreen = screen;

@@ -6,7 +6,7 @@
 #include "qrcodes/core/certificate_fonts.h"
 #include "shell/shared_screen_manager.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -14,11 +14,10 @@
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
-    QGuiApplication application(argc, argv);
+    // A widget application: the certificate's save-as dialog is Qt Widgets' file dialog.
+    QApplication application(argc, argv);
     QTranslator qtTranslator;
     installGermanQtTexts(application, qtTranslator);
-    QTranslator ownTranslator;
-    installOwnGermanTexts(application, ownTranslator);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral("res/img/icon.png")));
     qrcodes::registerCertificateFonts(); // an unreadable face: a diagnostic line, start goes on

@@ -5,7 +5,10 @@
 #include "platform/temp_folder.h"
 #include "shell/feedback.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJSEngine>
+#include <QStandardPaths>
 
 CertificateDialogs* CertificateDialogs::instance() {
     static CertificateDialogs* const dialogs = new CertificateDialogs(); // lives with the process
@@ -52,4 +55,15 @@ void CertificateDialogs::generate_pdf(const std::optional<records::FieldList>& r
     for (const auto& [name, value] : record.value_or(records::FieldList{}))
         byName.insert(name, value);
     generate_pdf(byName, qrUuids);
+}
+
+QString CertificateDialogs::saveAsStartFolder() const {
+    if (!m_lastSaveFolder.isEmpty() && QFileInfo(m_lastSaveFolder).isDir())
+        return m_lastSaveFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void CertificateDialogs::rememberSavedCertificate(const QString& path) {
+    m_lastSaveFolder = QFileInfo(path).absolutePath();
 }

@@ -33,6 +33,13 @@ public:
     // Where certificates are written; empty (the default) means the user's temporary folder.
     void setOutputFolder(const QString& folder) { m_outputFolder = folder; }
 
+    // Where the save-as dialog starts: the folder a certificate was last saved to in this run,
+    // else the user's documents folder (their home folder when they have none).
+    QString saveAsStartFolder() const;
+    void rememberSavedCertificate(const QString& path);
+    // Forgets the folder saved to: a fresh run within one process (tests).
+    void forgetSaveFolder() { m_lastSaveFolder.clear(); }
+
 signals:
     void optionsDialogRequested(PdfOptions* options);
 
@@ -40,4 +47,5 @@ private:
     CertificateDialogs() = default;
 
     QString m_outputFolder;
+    QString m_lastSaveFolder;
 };

@@ -3,11 +3,14 @@
 #include "platform/desktop.h"
 #include "platform/diagnostic_line.h"
 #include "platform/file_replace.h"
+#include "qrcodes/certificate_dialogs.h"
+#include "qrcodes/save_as_dialog.h"
 #include "shell/busy_task.h"
 #include "shell/feedback.h"
+#include "shell/shared_screen_manager.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QPointer>
 
 #include <optional>
 
@@ -25,13 +28,6 @@ QString native(const QString& path) {
 }
 
 } // namespace
-
-QString certificateSavePath(const QUrl& target) {
-    QString path = target.isLocalFile() ? target.toLocalFile() : target.toString();
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    return path;
-}
 
 PdfOptions::PdfOptions(Values values, QObject* parent)
     : QObject(parent)
@@ -96,17 +92,28 @@ void PdfOptions::deliver(Output output, const qrcodes::CertificateFiles& files) 
         break;
     case Output::Save:
         m_builtForSaving = files.pdfPath;
-        emit saveTargetRequested();
+        // The save-as dialog runs an event loop of its own until it is answered: it opens from
+        // the main loop, not from within the finished build's notification.
+        QMetaObject::invokeMethod(this, &PdfOptions::askForTarget, Qt::QueuedConnection);
         return; // finished by saveTo
     }
     emit choiceFinished();
 }
 
-void PdfOptions::saveTo(const QUrl& target) {
+void PdfOptions::askForTarget() {
+    const QPointer<PdfOptions> alive(this);
+    const QString path = qrcodes::chooseSavePath(
+        {QStringLiteral("Speichern unter"), QStringLiteral("PDF files (*.pdf)"),
+         QStringLiteral("pdf"), CertificateDialogs::instance()->saveAsStartFolder(), QString(),
+         SharedScreenManager::instance()->window()});
+    if (alive)
+        saveTo(path);
+}
+
+void PdfOptions::saveTo(const QString& path) {
     const QString source = std::exchange(m_builtForSaving, QString());
     if (source.isEmpty())
         return; // nothing waits for a target (the dialog answers once)
-    const QString path = certificateSavePath(target);
     if (path.isEmpty()) {
         platform::printDiagnostic(
             QStringLiteral("Speichern abgebrochen, die Bescheinigung bleibt unter ") +
@@ -116,10 +123,11 @@ void PdfOptions::saveTo(const QUrl& target) {
     }
     BusyTask::run(
         this, [source, path] { return platform::moveFileReplacing(source, path); },
-        [this](const std::optional<QString>& problem) {
+        [this, path](const std::optional<QString>& problem) {
             if (problem)
                 return fail(QStringLiteral("Die Bescheinigung konnte nicht gespeichert werden. ") +
                             *problem);
+            CertificateDialogs::instance()->rememberSavedCertificate(path);
             emit choiceFinished();
         });
 }

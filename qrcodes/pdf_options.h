@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // One opening of the "PDF Optionen" dialog. It keeps what was true when the dialog opened (the
@@ -37,16 +36,14 @@ public:
     Q_INVOKABLE void print_pdf();
     // "E-Mail senden": with letterhead, handed to the mail client as an attachment.
     Q_INVOKABLE void email_pdf();
-    // "Speichern": with letterhead, then asks for a target (saveTargetRequested).
+    // "Speichern": with letterhead, then asks where to save it (the save-as dialog) and moves it
+    // there, replacing a file the user agreed to replace; cancelled, it stays in the temporary
+    // folder.
     Q_INVOKABLE void save_pdf();
-    // The save-as dialog's answer: a local file, or an empty URL when it was cancelled, which
-    // leaves the certificate in the temporary folder. A name without extension gets ".pdf".
-    Q_INVOKABLE void saveTo(const QUrl& target);
     // The dialog is gone.
     Q_INVOKABLE void release();
 
 signals:
-    void saveTargetRequested();
     // A choice has been carried out or has failed (its alert is open).
     void choiceFinished();
 
@@ -54,11 +51,10 @@ private:
     enum class Output { Open, Mail, Save };
     void build(qrcodes::CertificateLayout layout, Output output);
     void deliver(Output output, const qrcodes::CertificateFiles& files);
+    void askForTarget();
+    void saveTo(const QString& path);
     void fail(const QString& message);
 
     Values m_values;
     QString m_builtForSaving; // the certificate waiting for the save-as dialog's answer
 };
-
-// The save-as dialog's answer as a path: ".pdf" added to a name without extension.
-QString certificateSavePath(const QUrl& target);

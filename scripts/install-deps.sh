@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang-format git
-  # Qt 6 (Quick, Controls with the Material style, Quick Test, SVG icons, German dialog texts)
+  # Qt 6 (Quick, Controls with the Material style, Quick Test, SVG icons, Widgets for the save-as
+  # dialog, German texts of Qt's own dialogs)
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
-  qt6-svg-dev qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins
+  qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
-  qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtquick-window
   qml6-module-qttest
   # qmllint: the type description of QAbstractListModel, the base of our list models
   qml6-module-qtqml-models

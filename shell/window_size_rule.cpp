@@ -46,6 +46,16 @@ void WindowSizeRule::apply(QWindow* window) {
         platform::printDiagnostic("Fenstergröße nicht angewendet: " + error.message());
         return;
     }
+    const QSize smallest = m_smallest.expandedTo(QSize(1, 1));
+    if (width < smallest.width() || height < smallest.height()) {
+        platform::printDiagnostic(QStringLiteral("Fenstergröße %1 x %2 nicht angewendet: kleiner "
+                                                 "als %3 x %4.")
+                                      .arg(width)
+                                      .arg(height)
+                                      .arg(smallest.width())
+                                      .arg(smallest.height()));
+        return;
+    }
     if (window) {
         window->setWindowStates(Qt::WindowNoState);
         window->resize(width, height);

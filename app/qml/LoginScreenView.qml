@@ -23,6 +23,14 @@ FocusScope {
         LoginApp.login(usernameEntry.text, passwordEntry.text)
     }
 
+    // In a small window the form reaches the bottom edge: messages must not cover it.
+    Component.onCompleted: {
+        SnackbarPlacement.keepClear(usernameEntry)
+        SnackbarPlacement.keepClear(passwordEntry)
+        SnackbarPlacement.keepClear(rememberUsername)
+        SnackbarPlacement.keepClear(loginButton)
+    }
+
     Connections {
         target: view.screen
         function onFocusRequested(field) {
@@ -130,31 +138,23 @@ FocusScope {
                 Accessible.name: "Passwort"
             }
 
-            Row {
+            // The box in the row's first 100 pixels, its text from 100 on; the text is the
+            // checkbox's own, so a click on it ticks the box as in any desktop form.
+            CheckBox {
+                id: rememberUsername
+                objectName: "remember_username"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 300
                 height: 40
-
-                CheckBox {
-                    id: rememberUsername
-                    objectName: "remember_username"
-                    width: 100
-                    height: 40
-                    leftPadding: (width - indicator.width) / 2
-                    checked: view.screen.remember
-                    onToggled: view.screen.remember = checked
-                    KeyNavigation.tab: loginButton
-                    KeyNavigation.backtab: passwordEntry
-                    Accessible.name: "Benutzername merken"
-                    Accessible.onPressAction: toggle()
-                }
-
-                Label {
-                    width: 200
-                    height: 40
-                    text: "Benutzername merken"
-                    verticalAlignment: Text.AlignVCenter
-                }
+                spacing: 24
+                leftPadding: 100 - indicator.width - spacing
+                text: "Benutzername merken"
+                checked: view.screen.remember
+                onToggled: view.screen.remember = checked
+                KeyNavigation.tab: loginButton
+                KeyNavigation.backtab: passwordEntry
+                Accessible.name: text
+                Accessible.onPressAction: toggle()
             }
 
             Item {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import Dashboard.Shell
 import Dashboard.QrCodes
 
@@ -19,13 +18,6 @@ AppDialog {
     rightPadding: 0
     topPadding: 8
     bottomPadding: 0
-
-    Connections {
-        target: dialog.options
-        function onSaveTargetRequested() {
-            saveDialog.open()
-        }
-    }
 
     Column {
         width: parent.width
@@ -67,20 +59,5 @@ AppDialog {
             Accessible.onPressAction: dialog.close()
             onClicked: dialog.close()
         }
-    }
-
-    SaveAsEnter {}
-
-    FileDialog {
-        id: saveDialog
-        objectName: "saveDialog"
-        title: "Speichern unter"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["PDF files (*.pdf)"]
-        defaultSuffix: "pdf"
-        acceptLabel: "Speichern"
-        rejectLabel: "Abbrechen"
-        onAccepted: dialog.options.saveTo(selectedFile)
-        onRejected: dialog.options.saveTo("")
     }
 }

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dashboard.Shell
 
 // A short message at the bottom of the window that goes by itself once it has been read
-// (Feedback decides how long that takes).
+// (Feedback decides how long that takes). SnackbarPlacement keeps it off the controls a screen
+// keeps clear.
 Popup {
     id: snackbar
 
@@ -13,13 +15,20 @@ Popup {
     function show(message, durationMs) {
         text = message
         duration = durationMs
+        place()
         open()
         hideTimer.restart()
     }
 
+    function place() {
+        const corner = SnackbarPlacement.position(parent, Qt.size(width, height))
+        x = corner.x
+        y = corner.y
+    }
+
     parent: Overlay.overlay
-    x: 24
-    y: parent ? parent.height - height - 24 : 0
+    onWidthChanged: place()
+    onHeightChanged: place()
     width: parent ? Math.min(parent.width - 48, Math.max(344, label.implicitWidth + leftPadding + rightPadding)) : 344
     closePolicy: Popup.NoAutoClose
     padding: 16
@@ -30,6 +39,16 @@ Popup {
     background: Rectangle {
         color: "#323232"
         radius: 4
+    }
+
+    Connections {
+        target: snackbar.parent
+        function onWidthChanged() {
+            snackbar.place()
+        }
+        function onHeightChanged() {
+            snackbar.place()
+        }
     }
 
     Timer {

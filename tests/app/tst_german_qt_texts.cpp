@@ -16,15 +16,17 @@ private slots:
         QCOMPARE(QLocale().language(), QLocale::German);
     }
 
-    // Qt 6.4's catalogue lacks the save-as dialog's labels; the program brings them.
-    void saveAsDialogLabelsReadGerman() {
-        QTranslator qt;
-        QTranslator own;
-        QVERIFY(installGermanQtTexts(*QCoreApplication::instance(), qt));
-        QVERIFY(installOwnGermanTexts(*QCoreApplication::instance(), own));
-        QCOMPARE(QCoreApplication::translate("FileDialog", "File name"), QString("Dateiname"));
-        QCOMPARE(QCoreApplication::translate("FileDialog", "Filter"), QString("Dateityp"));
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Save"), QString("Speichern"));
+    // The save-as dialog and the question before a file is replaced speak German from Qt's
+    // own catalogue; the program has no texts of its own for them.
+    void saveAsDialogTextsReadGerman() {
+        QTranslator translator;
+        QVERIFY(installGermanQtTexts(*QCoreApplication::instance(), translator));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString("Datei&name:"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Save"), QString("S&peichern"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog",
+                                             "%1 already exists.\nDo you want to replace it?"),
+                 QString("Die Datei %1 existiert bereits.\nSoll sie überschrieben werden?"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QString("&Nein"));
     }
 };
 

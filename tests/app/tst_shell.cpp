@@ -1,5 +1,3 @@
 #include "support/quick_test_setup.h"
 
-#include <QtQuickTest/quicktest.h>
-
-QUICK_TEST_MAIN_WITH_SETUP(tst_shell, QuickTestSetup)
+DZ_QUICK_TEST_MAIN_WITH_SETUP(tst_shell, QuickTestSetup)

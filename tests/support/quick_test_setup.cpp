@@ -26,7 +26,6 @@ QuickTestSetup::~QuickTestSetup() = default;
 void QuickTestSetup::applicationAvailable() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     installGermanQtTexts(*QCoreApplication::instance(), qtTexts_);
-    installOwnGermanTexts(*QCoreApplication::instance(), ownTexts_);
     QDir::setCurrent(m_folder.path());
     copyFolder(qEnvironmentVariable("DZ_SOURCE_DIR") + "/res/img", m_folder.path() + "/res/img");
     m_fixture = new TestFixture(m_folder.path(), this);

@@ -19,7 +19,6 @@ ScreenshotSession::ScreenshotSession(int argc, char** argv, const char* programN
     QDir().mkpath(m_output.path());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     installGermanQtTexts(*QCoreApplication::instance(), m_qtTexts);
-    installOwnGermanTexts(*QCoreApplication::instance(), m_ownTexts);
     QDir::setCurrent(m_folder.path());
     write("config.ini",
           "[API]\r\nurl = http://127.0.0.1:9\r\n\r\n[PROXY]\r\nhttp = \r\nhttps = \r\n\r\n"

@@ -30,10 +30,10 @@ public:
     QQuickView& view() { return m_view; }
     // Saves the window as `<output folder>/<fileName>`.
     void save(const QString& fileName);
+    QString outputPath(const QString& fileName) const { return m_output.filePath(fileName); }
 
 private:
     QTranslator m_qtTexts;
-    QTranslator m_ownTexts;
     QDir m_output;
     QTemporaryDir m_folder;
     QQuickView m_view;

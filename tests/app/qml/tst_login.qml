@@ -5,6 +5,7 @@ import Dashboard.App
 import DashboardTest
 
 AppTestCase {
+    id: loginTest
     name: "Login"
 
     readonly property string refused: "Anmeldung fehlgeschlagen. Bitte überprüfen Sie Ihre Anmeldedaten."
@@ -39,6 +40,46 @@ AppTestCase {
         tryCompare(SharedScreenManager, "current", "main_screen", 10000)
         compare(Fixture.readFile("token.txt"), "tok-anonym")
         verify(Fixture.readFile("config.ini").includes("firstname = \r\nlastname = \r\ntelephone = \r\n"))
+    }
+
+    // In a window of 1280 x 720 (a title bar leaves 701 pixels) and in the smallest one the form
+    // reaches down to the bottom edge: the message of a refused login covers none of its
+    // controls and stays inside the window.
+    function test_refusal_message_leaves_the_form_uncovered_data() {
+        return [
+            { tag: "1280 x 720", width: 1280, height: 701 },
+            { tag: "smallest window", width: 700, height: 574 },
+            { tag: "1920 x 1080", width: 1920, height: 1061 }
+        ]
+    }
+
+    function test_refusal_message_leaves_the_form_uncovered(data) {
+        loginTest.width = data.width
+        loginTest.height = data.height
+        try {
+            Fixture.writeConfig()
+            startApp()
+            enterCredentials("erika", "falsch")
+            keyClick(Qt.Key_Return)
+            waitForSnackbar(refused)
+            const bar = shell.feedback.snackbar
+            tryCompare(bar, "opened", true)
+            const area = bar.parent
+            compare(area.width, data.width)
+            const message = Qt.rect(bar.x, bar.y, bar.width, bar.height)
+            verify(message.x >= 0 && message.y >= 0 && message.x + message.width <= area.width
+                   && message.y + message.height <= area.height, "inside the window")
+            for (const name of ["username_entry", "password_entry", "remember_username", "login_button"]) {
+                const item = child(name)
+                const control = item.mapToItem(area, 0, 0, item.width, item.height)
+                const apart = control.x >= message.x + message.width || message.x >= control.x + control.width
+                    || control.y >= message.y + message.height || message.y >= control.y + control.height
+                verify(apart, name + " uncovered")
+            }
+        } finally {
+            loginTest.width = 1280
+            loginTest.height = 800
+        }
     }
 
     function test_failures_data() {

@@ -49,6 +49,24 @@ AppTestCase {
         verify(child("username_entry").activeFocus)
     }
 
+    // A click on the text "Benutzername merken" (right of the box, 100 pixels into the row) ticks
+    // and unticks the box as a click on the box does, and the login stores what it shows.
+    function test_click_on_the_text_ticks_the_box() {
+        Fixture.writeConfig()
+        startApp()
+        const box = child("remember_username")
+        verify(!box.checked)
+        mouseClick(box, 150, 20)
+        verify(box.checked, "ticked by a click on its text")
+        mouseClick(box, 150, 20)
+        verify(!box.checked, "unticked again")
+        mouseClick(box, 150, 20)
+        enterCredentials("bert", "pw")
+        mouseClick(child("login_button"))
+        tryCompare(SharedScreenManager, "current", "main_screen", 10000)
+        verify(Fixture.readFile("config.ini").includes("remember = True\r\nusername = bert\r\n"))
+    }
+
     function test_prefill_data() {
         return [
             { tag: "no config.ini", user: null, name: "", checked: false, focus: "username_entry" },

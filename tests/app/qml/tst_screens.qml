@@ -5,6 +5,7 @@ import Dashboard.App
 import DashboardTest
 
 AppTestCase {
+    id: screensTest
     name: "Screens"
 
     function window() {
@@ -34,6 +35,55 @@ AppTestCase {
         wait(500)
         compare(window().width, 1280)
         compare(window().height, 800)
+    }
+
+    // A size the login screen does not fit into (the width -5 left a one-pixel strip) keeps the
+    // window as it is; the file stays pending for a run with a usable size.
+    function test_window_size_smaller_than_the_login_screen_is_not_applied_data() {
+        return [
+            { tag: "negative width", window: "width = -5\r\nheight = 700\r\nsize_set = False\r\n" },
+            { tag: "narrower than the login box", window: "width = 699\r\nheight = 700\r\nsize_set = False\r\n" },
+            { tag: "zero height", window: "width = 1000\r\nheight = 0\r\nsize_set = False\r\n" }
+        ]
+    }
+
+    function test_window_size_smaller_than_the_login_screen_is_not_applied(data) {
+        Fixture.writeConfig(undefined, data.window)
+        window().width = 1280
+        window().height = 800
+        signIn()
+        wait(500)
+        compare(window().width, 1280)
+        compare(window().height, 800)
+        verify(Fixture.readFile("config.ini").includes("[WINDOW]\r\n" + data.window), "still pending")
+    }
+
+    // The smallest size applied is the one the login screen needs: its box and rows all fit, and
+    // one pixel less in either direction cuts them.
+    function test_login_screen_fits_its_smallest_window() {
+        startApp()
+        const smallest = LoginApp.login_screen.smallestWindowSize
+        const box = child("logo").parent.parent
+        const lastRow = child("login_button").parent
+        function fits() {
+            const topLeft = box.mapToItem(shell, 0, 0)
+            const rowsEnd = lastRow.mapToItem(shell, 0, lastRow.height)
+            return topLeft.x >= 0 && topLeft.x + box.width <= shell.width && topLeft.y >= 0
+                && rowsEnd.y <= shell.height
+        }
+        const sizes = [[smallest.width, smallest.height, true], [smallest.width - 1, smallest.height, false],
+                       [smallest.width, smallest.height - 1, false]]
+        try {
+            for (const [width, height, expected] of sizes) {
+                screensTest.width = width
+                screensTest.height = height
+                waitForRendering(shell)
+                compare(fits(), expected, width + " x " + height)
+            }
+        } finally {
+            screensTest.width = 1280
+            screensTest.height = 800
+        }
     }
 
     function test_size_set_true_leaves_window_and_file_alone() {

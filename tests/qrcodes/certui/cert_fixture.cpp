@@ -4,6 +4,7 @@
 #include "platform/file_lock.h"
 #include "qrcodes/certificate_dialogs.h"
 #include "qrcodes/pdf_options.h"
+#include "qrcodes/save_as_dialog.h"
 #include "qrcodes/statistik_screen.h"
 #include "shell/shared_screen_manager.h"
 
@@ -34,6 +35,7 @@ CertFixture::CertFixture(QObject* parent)
 CertFixture::~CertFixture() {
     releaseLock();
     platform::setAddressOpener({});
+    qrcodes::setSaveAsAsker({});
 }
 
 void CertFixture::installResources() const {
@@ -110,6 +112,24 @@ void CertFixture::recordDesktop(bool handled) {
         m_addresses << address;
         return handled;
     });
+}
+
+void CertFixture::answerSaveAs(const QStringList& answers) {
+    m_saveAsAnswers = answers;
+    m_saveAsRequests.clear();
+    qrcodes::setSaveAsAsker([this](const qrcodes::SaveAsRequest& request) {
+        m_saveAsRequests << QVariantMap{{"title", request.title},
+                                        {"filter", request.filter},
+                                        {"defaultSuffix", request.defaultSuffix},
+                                        {"folder", request.folder},
+                                        {"fileName", request.fileName},
+                                        {"owner", QVariant::fromValue<QObject*>(request.owner)}};
+        return m_saveAsAnswers.isEmpty() ? QString() : m_saveAsAnswers.takeFirst();
+    });
+}
+
+void CertFixture::forgetSaveFolder() const {
+    CertificateDialogs::instance()->forgetSaveFolder();
 }
 
 QVariantList CertFixture::openPopups(QQuickItem* anyItem) const {

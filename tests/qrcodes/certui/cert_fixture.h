@@ -56,6 +56,13 @@ public:
     Q_INVOKABLE void recordDesktop(bool handled = true);
     Q_INVOKABLE QStringList openedAddresses() const { return m_addresses; }
 
+    // The save-as dialog answers with `answers` in turn ("" cancels), then cancels; what it was
+    // asked is kept (saveAsRequests: title, filter, defaultSuffix, folder, fileName, owner).
+    Q_INVOKABLE void answerSaveAs(const QStringList& answers = {});
+    Q_INVOKABLE QVariantList saveAsRequests() const { return m_saveAsRequests; }
+    // The next save-as dialog starts where the first of a run does.
+    Q_INVOKABLE void forgetSaveFolder() const;
+
     // The popups (dialogs) open in the window of `anyItem`, in stacking order.
     Q_INVOKABLE QVariantList openPopups(QQuickItem* anyItem) const;
 
@@ -66,6 +73,8 @@ public:
 private:
     QTemporaryDir m_output;
     QStringList m_addresses;
+    QStringList m_saveAsAnswers;
+    QVariantList m_saveAsRequests;
     std::unique_ptr<QFile> m_lockedFile;
     std::unique_ptr<platform::FileLock> m_lock;
 };

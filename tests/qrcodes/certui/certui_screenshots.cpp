@@ -8,11 +8,14 @@
 #include "shell/shared_screen_manager.h"
 #include "support/screenshot_session.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFileDialog>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -48,10 +51,26 @@ void closePopups(QQuickView& view) {
     }
 }
 
+// Once the save-as dialog is on the screen: saves the screen as `path` and closes the dialog.
+void pictureOfSaveAsDialog(const QString& path) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->deleteLater();
+        QTimer::singleShot(800, dialog, [dialog, path] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+            dialog->reject();
+        });
+    });
+    poll->start(50);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ScreenshotSession session(argc, argv, "certui_screenshots", QStringLiteral("Erika"),
                               QStringLiteral("Mustermann"));
     if (!session.ready())
@@ -112,9 +131,9 @@ int main(int argc, char** argv) {
             QFile::copy(source + "/res/templates/" + name, QString("res/templates/") + name);
         detail->generate_pdf();
         ScreenshotSession::settle();
+        pictureOfSaveAsDialog(session.outputPath("pdf_save_as.png"));
         options->save_pdf();
         ScreenshotSession::settle();
-        session.save("pdf_save_as.png");
     }
     return 0;
 }

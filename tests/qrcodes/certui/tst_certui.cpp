@@ -3,7 +3,6 @@
 #include "tests/qrcodes/certui/cert_test_setup.h"
 
 #include <QtQml/qqml.h>
-#include <QtQuickTest/quicktest.h>
 
 void CertTestSetup::applicationAvailable() {
     QuickTestSetup::applicationAvailable();
@@ -14,4 +13,4 @@ void CertTestSetup::applicationAvailable() {
     qmlRegisterSingletonInstance("DashboardCertTest", 1, 0, "CertTest", m_certFixture);
 }
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_certui, CertTestSetup)
+DZ_QUICK_TEST_MAIN_WITH_SETUP(tst_certui, CertTestSetup)

@@ -49,6 +49,7 @@ TestCase {
         CertTest.clearOutputFolder()
         CertTest.setOutputFolder()
         CertTest.recordDesktop(true)
+        CertTest.answerSaveAs() // a save-as dialog that a test does not answer is cancelled
     }
 
     function cleanup() {

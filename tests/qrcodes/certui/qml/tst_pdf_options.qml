@@ -121,54 +121,57 @@ CertTestCase {
         verify(CertTest.makeFolder(Fixture.path + "/Ablage"))
         if (data.existing)
             Fixture.writeFile(data.chosen, data.existing)
+        CertTest.answerSaveAs([Fixture.path + "/" + data.chosen])
         const dialog = openOptions()
         choose(dialog, "saveItem")
-        const saveDialog = child(dialog, "saveDialog")
-        tryCompare(saveDialog, "visible", true)
-        const built = CertTest.fileDigest(pdfPath)
-        verify(built !== "")
-        // The path the user would pick; the file dialog itself is not driven.
-        dialog.options.saveTo("file://" + Fixture.path + "/" + data.chosen)
-        saveDialog.close()
+        tryVerify(() => !CertTest.fileExists(pdfPath), 15000, "moved, not copied")
         tryCompare(Busy, "active", false, 15000)
         compare(alertText(), "")
-        compare(CertTest.fileDigest(Fixture.path + "/" + data.stored), built)
-        verify(!CertTest.fileExists(pdfPath), "moved, not copied")
+        verify(Fixture.readFile(data.stored).startsWith("%PDF-"), "the certificate is there")
         verify(dialog.opened)
         compare(CertTest.openedAddresses().length, 0)
     }
 
-    // The save-as dialog speaks German, and Enter in its name field saves.
-    function test_enter_in_the_name_field_saves() {
-        verify(CertTest.makeFolder(Fixture.path + "/Ablage"))
+    // The save-as dialog belongs to the program's window, offers PDF files only and proposes
+    // no name.
+    function test_save_as_dialog_is_asked_for_a_pdf_file() {
         const dialog = openOptions()
         choose(dialog, "saveItem")
-        const saveDialog = child(dialog, "saveDialog")
-        tryCompare(saveDialog, "visible", true)
-        compare(saveDialog.title, "Speichern unter")
-        saveDialog.currentFolder = "file://" + Fixture.path + "/Ablage"
-        let field = null
-        tryVerify(() => {
-            field = findChild(Overlay.overlay, "fileNameTextField")
-            return field !== null && field.visible
-        }, 5000, "the name field")
-        mouseClick(field)
-        verify(field.activeFocus)
-        for (const character of "erika")
-            keyClick(character)
-        keyClick(Qt.Key_Return)
-        tryVerify(() => CertTest.fileExists(Fixture.path + "/Ablage/erika.pdf"), 10000, "saved")
-        tryCompare(Busy, "active", false, 15000)
-        compare(alertText(), "")
-        verify(dialog.opened)
+        tryCompare(CertTest.saveAsRequests(), "length", 1)
+        const request = CertTest.saveAsRequests()[0]
+        compare(request.title, "Speichern unter")
+        compare(request.filter, "PDF files (*.pdf)")
+        compare(request.defaultSuffix, "pdf")
+        compare(request.fileName, "")
+        verify(request.owner === shell.Window.window, "modal to the program's window")
+        verify(request.folder !== "")
+    }
+
+    // Within a run the dialog starts in the folder saved to last; a cancelled save changes nothing.
+    function test_save_as_starts_in_the_folder_saved_to_last() {
+        CertTest.forgetSaveFolder()
+        verify(CertTest.makeFolder(Fixture.path + "/Ablage"))
+        CertTest.answerSaveAs([Fixture.path + "/Ablage/erste.pdf", "", Fixture.path + "/zweite.pdf"])
+        const dialog = openOptions()
+        for (let i = 0; i < 3; ++i) {
+            choose(dialog, "saveItem")
+            tryCompare(CertTest.saveAsRequests(), "length", i + 1)
+            tryCompare(Busy, "active", false, 15000)
+        }
+        const folders = CertTest.saveAsRequests().map(request => request.folder)
+        verify(folders[0] !== Fixture.path + "/Ablage", folders[0])
+        compare(folders[1], Fixture.path + "/Ablage")
+        compare(folders[2], Fixture.path + "/Ablage")
+        verify(CertTest.fileExists(Fixture.path + "/Ablage/erste.pdf"))
+        tryVerify(() => CertTest.fileExists(Fixture.path + "/zweite.pdf"), 15000)
+        CertTest.forgetSaveFolder()
     }
 
     function test_cancelled_save_leaves_the_certificate_in_the_temporary_folder() {
+        CertTest.answerSaveAs([""])
         const dialog = openOptions()
         choose(dialog, "saveItem")
-        const saveDialog = child(dialog, "saveDialog")
-        tryCompare(saveDialog, "visible", true)
-        saveDialog.reject()
+        tryCompare(CertTest.saveAsRequests(), "length", 1)
         tryCompare(Busy, "active", false, 15000)
         verify(CertTest.fileExists(pdfPath))
         compare(alertText(), "")
@@ -191,7 +194,7 @@ CertTestCase {
               says: "kein Programm zum Öffnen von PDF-Dateien eingerichtet" },
             { tag: "no mail client", item: "emailItem", desktopFails: true,
               says: "kein E-Mail-Programm eingerichtet" },
-            { tag: "save target not writable", item: "saveItem", saveTo: "file:///proc/nicht-da/x.pdf",
+            { tag: "save target not writable", item: "saveItem", saveTo: "/proc/nicht-da/x.pdf",
               says: "Die Bescheinigung konnte nicht gespeichert werden. " }
         ]
     }
@@ -205,6 +208,8 @@ CertTestCase {
             CertTest.setOutputFolder(data.outputFolder)
         if (data.desktopFails)
             CertTest.recordDesktop(false)
+        if (data.saveTo)
+            CertTest.answerSaveAs([data.saveTo])
         let shown = Object.assign({}, record)
         if (data.dropKey)
             delete shown[data.dropKey]
@@ -212,12 +217,6 @@ CertTestCase {
         CertTest.generatePdf(shown, data.uuids ? data.uuids : ticked)
         const dialog = waitForDialog("PDF Optionen")
         choose(dialog, data.item)
-        if (data.saveTo) {
-            tryCompare(child(dialog, "saveDialog"), "visible", true)
-            dialog.options.saveTo(data.saveTo)
-            child(dialog, "saveDialog").close()
-            tryCompare(Busy, "active", false, 15000)
-        }
         tryVerify(() => alertText() !== "", 5000, "an alert")
         verify(alertText().includes(data.says), alertText())
         verify(dialog.opened, "the options stay open for another try")
