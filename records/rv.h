@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 
 namespace records {
@@ -60,7 +61,8 @@ public:
     // Stores the record at `index` of `original_data` in the record database: the row at that
     // place, the k-th with its UUID as the list counts them, is replaced in what the file holds
     // at that moment; every other row stays as it is. No such row in the file: an alert.
-    void save_to_csv(int index);
+    // `givenUp` runs when the record will not be stored (see records::showFailure).
+    void save_to_csv(int index, std::function<void()> givenUp = {});
 
     Q_INVOKABLE void update_table();
     Q_INVOKABLE void filter_table();
@@ -113,7 +115,8 @@ private:
     // row), or -1.
     int recordOfOccurrence(const std::optional<QByteArray>& uuidCell, int occurrence) const;
     std::optional<QByteArrayView> uuidCell(int index) const;
-    void storeRecord(const QString& uuid, const QStringList& record, int occurrence);
+    void storeRecord(const QString& uuid, const QStringList& record, int occurrence,
+                     std::function<void()> givenUp);
     // Whether the records behind the shown positions may hold other cells than before.
     enum class RecordsChanged { No, Yes };
     void showRows(QList<int> rows, RecordsChanged recordsChanged);

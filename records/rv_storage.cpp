@@ -57,22 +57,26 @@ void RV::takeLoadOutcome(const records::RecordsOutcome& outcome) {
     emit loaded();
 }
 
-void RV::save_to_csv(int index) {
+void RV::save_to_csv(int index, std::function<void()> givenUp) {
     if (index < 0 || index >= m_original_data.rowCount())
         return;
     const QStringList record = m_original_data.row(index);
-    storeRecord(record.value(0), record, occurrenceOfRecord(index));
+    storeRecord(record.value(0), record, occurrenceOfRecord(index), std::move(givenUp));
 }
 
-void RV::storeRecord(const QString& uuid, const QStringList& record, int occurrence) {
+void RV::storeRecord(const QString& uuid, const QStringList& record, int occurrence,
+                     std::function<void()> givenUp) {
     BusyTask::run(
         this,
         [uuid, record, occurrence] { return records::replaceInDatabase(uuid, record, occurrence); },
-        [this, uuid, record, occurrence](const records::StorageOutcome& outcome) {
+        [this, uuid, record, occurrence, givenUp](const records::StorageOutcome& outcome) {
             if (!outcome.done())
-                records::showFailure(this, outcome, [this, uuid, record, occurrence] {
-                    storeRecord(uuid, record, occurrence);
-                });
+                records::showFailure(
+                    this, outcome,
+                    [this, uuid, record, occurrence, givenUp] {
+                        storeRecord(uuid, record, occurrence, givenUp);
+                    },
+                    givenUp);
         });
 }
 

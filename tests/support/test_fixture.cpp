@@ -2,12 +2,14 @@
 
 #include "app/login_app.h"
 #include "fake_service.h"
+#include "platform/file_lock.h"
 #include "platform/update_base_url.h"
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <chrono>
 
@@ -149,6 +151,27 @@ void TestFixture::openRetryDialog(bool closeFirst) {
         else
             openRetryDialog(false);
     });
+}
+
+void TestFixture::holdLock(const QString& name, int milliseconds) {
+    releaseLock();
+    m_lockedFile = std::make_unique<QFile>(QDir(m_path).filePath(name));
+    if (!m_lockedFile->open(QIODevice::ReadWrite))
+        qFatal("cannot open %s to lock it", qPrintable(name));
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(m_lockedFile->handle());
+    if (!lock)
+        qFatal("cannot lock %s", qPrintable(name));
+    m_lock = std::make_unique<platform::FileLock>(std::move(*lock));
+    if (milliseconds >= 0)
+        QTimer::singleShot(milliseconds, this, [this, held = m_lock.get()] {
+            if (m_lock.get() == held)
+                releaseLock();
+        });
+}
+
+void TestFixture::releaseLock() {
+    m_lock.reset();
+    m_lockedFile.reset();
 }
 
 void TestFixture::setLatestTag(const QString& tag) {
