@@ -9,6 +9,7 @@ import Dashboard.Shell
 // lies on the icon itself.
 Rectangle {
     id: frame
+    objectName: "focusFrame"
 
     required property T.Control control
     readonly property Item area: control.background && control.contentItem

@@ -1,7 +1,8 @@
 // Stand-alone fake REST service and release server for the demo and manual tests.
 //   fake_service [--port N] [--user name:password[:firstname:lastname:telephone]]...
 //                [--tag TAG] [--archive FILE] [--register FILE]
-// Prints its base URL on the first line, then serves until interrupted.
+// Prints its base URL on the first line, then a line per request it is sent ("request POST
+// /api/auth/local"), and serves until interrupted.
 #include "fake_service.h"
 
 #include <QCommandLineParser>
@@ -84,7 +85,15 @@ int main(int argc, char* argv[]) {
     std::signal(SIGTERM, onSignal);
     std::printf("%s\n", qPrintable(service.url()));
     std::fflush(stdout);
-    while (!g_stop)
+    // Then one line per request it was sent, for counting them by hand.
+    qsizetype reported = 0;
+    while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const QList<fake::RecordedRequest> requests = service.requests();
+        for (; reported < requests.size(); ++reported)
+            std::printf("request %s %s\n", requests.at(reported).method.constData(),
+                        requests.at(reported).path.constData());
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -7,9 +7,12 @@
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 
@@ -172,6 +175,17 @@ void TestFixture::holdLock(const QString& name, int milliseconds) {
 void TestFixture::releaseLock() {
     m_lock.reset();
     m_lockedFile.reset();
+}
+
+void TestFixture::holdKey(QWindow* window, int key, int repeats) const {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(window, &again);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
 }
 
 void TestFixture::setLatestTag(const QString& tag) {

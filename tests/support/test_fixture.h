@@ -8,6 +8,7 @@
 #include <memory>
 
 class QFile;
+class QWindow;
 
 namespace fake {
 class FakeService;
@@ -85,6 +86,9 @@ public:
     // releaseLock(), or for `milliseconds` (a slow share) when given.
     Q_INVOKABLE void holdLock(const QString& name, int milliseconds = -1);
     Q_INVOKABLE void releaseLock();
+
+    // A key held down in `window`: its press, `repeats` repeats of it, its release.
+    Q_INVOKABLE void holdKey(QWindow* window, int key, int repeats) const;
     int retryCount() const { return m_retryCount; }
 
 signals:

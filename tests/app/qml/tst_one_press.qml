@@ -3,8 +3,6 @@ import QtQuick.Controls
 import QtTest
 import Dashboard.Shell
 import Dashboard.App
-import Dashboard.Records
-import Dashboard.QrCodes
 import DashboardTest
 
 // One press, one action: every action that writes a file or sends a request, pressed twice in
