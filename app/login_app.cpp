@@ -63,6 +63,12 @@ config::MainConfig LoginApp::reload_config() {
 }
 
 void LoginApp::login(const QString& username, const QString& password) {
+    // One request per press of "Anmelden" or Enter in the password field. A login that succeeds
+    // leaves the login screen for good, so its press lasts as long as that screen.
+    const Press press =
+        Press::begin(m_loginScreen ? static_cast<QObject*>(m_loginScreen) : this, "login");
+    if (!press)
+        return;
     config::MainConfig settings;
     try {
         settings = reload_config();
@@ -79,23 +85,28 @@ void LoginApp::login(const QString& username, const QString& password) {
     }
     request->totalTimeout = m_requestTimeout;
     BusyTask::run(
-        this,
+        press,
         [request = *request, password] {
             platform::HttpClient client;
             return login::interpret(client.send(request), password);
         },
-        [this, username](const login::Outcome& outcome) { applyLoginOutcome(outcome, username); });
+        [this, username, press](const login::Outcome& outcome) {
+            if (applyLoginOutcome(outcome, username))
+                press.lastsWhileOwnerLives();
+        });
 }
 
-void LoginApp::applyLoginOutcome(const login::Outcome& outcome, const QString& username) {
+bool LoginApp::applyLoginOutcome(const login::Outcome& outcome, const QString& username) {
     for (const QString& line : outcome.diagnostics)
         platform::printDiagnostic(line);
     if (!outcome.session) {
         Feedback::instance()->showSnackbar(outcome.message);
-        return;
+        return false;
     }
-    if (finishLogin(*outcome.session, username))
-        SharedScreenManager::instance()->setCurrent(QStringLiteral("main_screen"));
+    if (!finishLogin(*outcome.session, username))
+        return false;
+    SharedScreenManager::instance()->setCurrent(QStringLiteral("main_screen"));
+    return true;
 }
 
 bool LoginApp::finishLogin(const login::Session& session, const QString& username) {

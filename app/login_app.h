@@ -76,7 +76,8 @@ signals:
 
 private:
     LoginApp() = default;
-    void applyLoginOutcome(const login::Outcome& outcome, const QString& username);
+    // True when signed in: the working screens exist and the overview is shown.
+    bool applyLoginOutcome(const login::Outcome& outcome, const QString& username);
     bool finishLogin(const login::Session& session, const QString& username);
     void prefillLoginScreen();
     void finishStart(const std::optional<QString>& offeredVersion);

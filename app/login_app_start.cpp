@@ -40,6 +40,11 @@ void LoginApp::prompt_for_update(const QString& version) {
 }
 
 void LoginApp::start_updater() {
+    // One update program per press of "UPDATE" (the offer stays clickable while it fades out).
+    const Press press =
+        Press::begin(m_loginScreen ? static_cast<QObject*>(m_loginScreen) : this, "start_updater");
+    if (!press)
+        return;
     const bool started = m_startProgram ? m_startProgram(QStringLiteral("updater"))
                                         : platform::startProgram(QStringLiteral("updater"));
     if (!started) {

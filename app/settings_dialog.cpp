@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "platform/diagnostic_line.h"
 #include "shell/feedback.h"
+#include "shell/one_press.h"
 
 namespace {
 // A key missing from a hand-edited file shows as an empty field; saving adds it.
@@ -27,6 +28,10 @@ void SettingsDialog::open() {
 }
 
 void SettingsDialog::save_settings() {
+    // One write per press of "Speichern" or Enter in a field; a saved dialog closes.
+    const Press press = Press::begin(this, "save_settings");
+    if (!press)
+        return;
     const std::pair<std::pair<const char*, const char*>, const QString*> fields[] = {
         {{"API", "url"}, &m_apiUrl},
         {{"PROXY", "http"}, &m_httpProxy},
@@ -49,6 +54,7 @@ void SettingsDialog::save_settings() {
         return;
     }
     m_config = updated;
+    press.lastsWhileOwnerLives();
     emit closeRequested();
     emit saved();
 }

@@ -91,6 +91,7 @@ void DatensatzScreen::go_back() {
 void DatensatzScreen::edit_data() {
     platform::printDiagnostic(QStringLiteral("Datensatz bearbeiten wurde gedrückt"));
     update_details_grid(true);
+    emit editStarted();
 }
 
 void DatensatzScreen::setEditText(int row, const QString& text) {
@@ -102,9 +103,14 @@ void DatensatzScreen::setEditText(int row, const QString& text) {
 void DatensatzScreen::cancel_edit() {
     platform::printDiagnostic(QStringLiteral("Bearbeitung abgebrochen."));
     update_details_grid(false);
+    emit editEnded();
 }
 
 void DatensatzScreen::save_details() {
+    const Press press = Press::begin(this, "save_details");
+    if (!press) {
+        return;
+    }
     platform::printDiagnostic(QStringLiteral("Details gespeichern..."));
     if (!m_edit_mode || !m_details_dict) {
         return;
@@ -117,6 +123,42 @@ void DatensatzScreen::save_details() {
         }
         edits.append({name, m_editTexts.at(row)});
     }
+    BusyTask::run(
+        press,
+        [owner = m_selected_owner_uuid, edits] { return qrcodes::saveRecordFields(owner, edits); },
+        [this, edits](const qrcodes::SaveOutcome& outcome) {
+            switch (outcome.kind) {
+            case qrcodes::SaveOutcome::Kind::Saved:
+                platform::printDiagnostic(QStringLiteral("Details erfolgreich gespeichert."));
+                takeEdits(edits);
+                update_details_grid(false);
+                emit editEnded();
+                break;
+            case qrcodes::SaveOutcome::Kind::NoMatch:
+                takeEdits(edits);
+                update_details_grid(false);
+                emit editEnded();
+                break;
+            case qrcodes::SaveOutcome::Kind::Locked:
+                // Nothing was written and the fields keep what was typed: "Erneut versuchen"
+                // saves them again.
+                Feedback::instance()->showStorageFailure(this, true, QString(),
+                                                         [this] { save_details(); });
+                break;
+            case qrcodes::SaveOutcome::Kind::Failed:
+                platform::printDiagnostic(outcome.problem);
+                Feedback::instance()->showAlert(kErrorTitle, outcome.problem);
+                break;
+            }
+        });
+}
+
+// The record shown takes the edits once the file holds them, so that the grid, a later
+// "Abbrechen" and the certificate never show values the record database does not have.
+void DatensatzScreen::takeEdits(const records::FieldList& edits) {
+    if (!m_details_dict) {
+        return;
+    }
     for (const auto& [name, value] : edits) {
         auto entry = std::find_if(m_details_dict->begin(), m_details_dict->end(),
                                   [&name](const auto& field) { return field.first == name; });
@@ -126,27 +168,6 @@ void DatensatzScreen::save_details() {
             m_details_dict->append({name, value});
         }
     }
-    BusyTask::run(
-        this,
-        [owner = m_selected_owner_uuid, edits] { return qrcodes::saveRecordFields(owner, edits); },
-        [this](const qrcodes::SaveOutcome& outcome) {
-            switch (outcome.kind) {
-            case qrcodes::SaveOutcome::Kind::Saved:
-                platform::printDiagnostic(QStringLiteral("Details erfolgreich gespeichert."));
-                update_details_grid(false);
-                break;
-            case qrcodes::SaveOutcome::Kind::NoMatch:
-                update_details_grid(false);
-                break;
-            case qrcodes::SaveOutcome::Kind::Locked:
-                m_qr_rv->show_retry_dialog(QStringLiteral("load_qr_data"));
-                break;
-            case qrcodes::SaveOutcome::Kind::Failed:
-                platform::printDiagnostic(outcome.problem);
-                Feedback::instance()->showAlert(kErrorTitle, outcome.problem);
-                break;
-            }
-        });
 }
 
 void DatensatzScreen::show_alert_dialog(const QString& message) {

@@ -66,8 +66,14 @@ signals:
     void gridRebuilt();
     void titleChanged();
     void pdfRequested(const QStringList& qrUuids);
+    // The in-place edit has begun: the view puts the keyboard focus into its first field.
+    void editStarted();
+    // The in-place edit is over ("Abbrechen", or a save the file took): the view hands the
+    // keyboard focus back to "Datensatz bearbeiten".
+    void editEnded();
 
 private:
+    void takeEdits(const records::FieldList& edits);
     void finishCreation(const qrcodes::CreationOutcome& outcome);
     void finishRefresh(const qrcodes::RefreshOutcome& outcome);
     void setSelectedOwnerUuid(const QString& uuid);

@@ -31,6 +31,11 @@ struct RefreshWithReload {
 } // namespace
 
 void DatensatzScreen::create_qr_code() {
+    // One code per press: a double click or Enter followed by a click creates one.
+    const Press press = Press::begin(this, "create_qr_code");
+    if (!press) {
+        return;
+    }
     const std::optional<QString> token = qrcodes::readSessionToken();
     if (!token) {
         platform::printDiagnostic(QStringLiteral("Token-Datei nicht gefunden."));
@@ -47,7 +52,7 @@ void DatensatzScreen::create_qr_code() {
         return;
     }
     BusyTask::run(
-        this,
+        press,
         [token = *token, qrUuid, owner, pending = m_qr_rv->pendingRows(),
          listOwner = m_qr_rv->owner_uuid()] {
             CreationWithReload result{qrcodes::createAndRecord(token, qrUuid, owner), {}};
@@ -110,10 +115,14 @@ void DatensatzScreen::finishCreation(const qrcodes::CreationOutcome& outcome) {
 }
 
 void DatensatzScreen::refresh_qr_status() {
+    const Press press = Press::begin(this, "refresh_qr_status");
+    if (!press) {
+        return;
+    }
     // Read once, at the press: a round that starts later runs alongside this refresh.
     const bool backgroundRoundRunning = service::is_updating.load();
     BusyTask::run(
-        this,
+        press,
         [backgroundRoundRunning, owner = m_qr_rv->owner_uuid(), pending = m_qr_rv->pendingRows()] {
             RefreshWithReload result;
             if (backgroundRoundRunning) {

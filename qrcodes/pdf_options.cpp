@@ -34,18 +34,24 @@ PdfOptions::PdfOptions(Values values, QObject* parent)
     , m_values(std::move(values)) {}
 
 void PdfOptions::print_pdf() {
-    build(qrcodes::CertificateLayout::WithoutLetterhead, Output::Open);
+    build(Press::begin(this, "print_pdf"), qrcodes::CertificateLayout::WithoutLetterhead,
+          Output::Open);
 }
 
 void PdfOptions::email_pdf() {
-    build(qrcodes::CertificateLayout::WithLetterhead, Output::Mail);
+    build(Press::begin(this, "email_pdf"), qrcodes::CertificateLayout::WithLetterhead,
+          Output::Mail);
 }
 
 void PdfOptions::save_pdf() {
-    build(qrcodes::CertificateLayout::WithLetterhead, Output::Save);
+    build(Press::begin(this, "save_pdf"), qrcodes::CertificateLayout::WithLetterhead, Output::Save);
 }
 
-void PdfOptions::build(qrcodes::CertificateLayout layout, Output output) {
+// One certificate per press of a choice: an empty press (the choice's earlier press has not
+// ended) builds nothing.
+void PdfOptions::build(const Press& press, qrcodes::CertificateLayout layout, Output output) {
+    if (!press)
+        return;
     qrcodes::CertificateRequest request{m_values.record,
                                         m_values.firstname,
                                         m_values.lastname,
@@ -54,7 +60,7 @@ void PdfOptions::build(qrcodes::CertificateLayout layout, Output output) {
                                         layout,
                                         m_values.qrUuids};
     BusyTask::run(
-        this,
+        press,
         [request = std::move(request), folder = m_values.outputFolder] {
             BuildResult result;
             try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qrcodes/core/certificate_builder.h"
+#include "shell/one_press.h"
 
 #include <QDate>
 #include <QHash>
@@ -49,7 +50,7 @@ signals:
 
 private:
     enum class Output { Open, Mail, Save };
-    void build(qrcodes::CertificateLayout layout, Output output);
+    void build(const Press& press, qrcodes::CertificateLayout layout, Output output);
     void deliver(Output output, const qrcodes::CertificateFiles& files);
     void askForTarget();
     void saveTo(const QString& path);

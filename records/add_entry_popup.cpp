@@ -49,18 +49,21 @@ bool AddEntryPopup::validate_fields() {
 }
 
 void AddEntryPopup::save_entry() {
-    if (!m_rv || !validate_fields())
+    // "Speichern", Enter in a field and "Erneut versuchen" all come here: one append per press.
+    const Press press = Press::begin(this, "save_entry");
+    if (!press || !m_rv || !validate_fields())
         return;
     // A new UUID on every attempt: a failed attempt wrote nothing, so nothing is stored twice.
     const QStringList record =
         QStringList{QUuid::createUuid().toString(QUuid::WithoutBraces)} + m_texts;
     BusyTask::run(
-        this, [record] { return records::appendToDatabase(record); },
-        [this, record](const records::StorageOutcome& outcome) {
+        press, [record] { return records::appendToDatabase(record); },
+        [this, record, press](const records::StorageOutcome& outcome) {
             if (!outcome.done()) {
                 records::showFailure(this, outcome, [this] { save_entry(); });
             } else if (m_rv) {
                 m_rv->appendRecord(record);
+                press.lastsWhileOwnerLives(); // the dialog closes: its "Speichern" is spent
                 emit saved();
             }
         });

@@ -34,10 +34,11 @@ Outcome attempt(const QString& failureHeadline, Access access) {
 
 } // namespace
 
-void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<void()> retry) {
+void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<void()> retry,
+                 std::function<void()> givenUp) {
     Feedback::instance()->showStorageFailure(owner,
                                              outcome.status == StorageOutcome::Status::LockFailed,
-                                             outcome.message, std::move(retry));
+                                             outcome.message, std::move(retry), std::move(givenUp));
 }
 
 LoadOutcome readDatabase() {

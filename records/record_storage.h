@@ -40,8 +40,10 @@ struct RecordsOutcome : StorageOutcome {
 };
 
 // The retry dialog for a lock failure (its "Erneut versuchen" runs `retry` while `owner` lives),
-// the alert with the outcome's message for any other failure.
-void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<void()> retry);
+// the alert with the outcome's message for any other failure. `givenUp` runs when the access will
+// not be repeated: the retry dialog closed without retrying, or right after the alert.
+void showFailure(QObject* owner, const StorageOutcome& outcome, std::function<void()> retry,
+                 std::function<void()> givenUp = {});
 
 // The record database path from config.ini, read afresh (the file is created when missing).
 LoadOutcome readDatabase();

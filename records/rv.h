@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 
 namespace records {
@@ -65,7 +66,8 @@ public:
     // Stores the record at `index` of `original_data` in the record database: the row `stored`
     // names (rowKey() of the record before its edit) is replaced in what the file holds at that
     // moment; every other row stays as it is. No such row in the file: an alert.
-    void save_to_csv(int index, const records::RowKey& stored);
+    // `givenUp` runs when the record will not be stored (see records::showFailure).
+    void save_to_csv(int index, const records::RowKey& stored, std::function<void()> givenUp = {});
 
     Q_INVOKABLE void update_table();
     Q_INVOKABLE void filter_table();
@@ -118,7 +120,8 @@ private:
     // row), or -1.
     int recordOfOccurrence(const std::optional<QByteArray>& uuidCell, int occurrence) const;
     std::optional<QByteArrayView> uuidCell(int index) const;
-    void storeRecord(const records::RowKey& stored, const QStringList& record);
+    void storeRecord(const records::RowKey& stored, const QStringList& record,
+                     std::function<void()> givenUp);
     // Whether the records behind the shown positions may hold other cells than before.
     enum class RecordsChanged { No, Yes };
     void showRows(QList<int> rows, RecordsChanged recordsChanged);

@@ -67,19 +67,22 @@ records::RowKey RV::rowKey(int index) const {
     return key;
 }
 
-void RV::save_to_csv(int index, const records::RowKey& stored) {
+void RV::save_to_csv(int index, const records::RowKey& stored, std::function<void()> givenUp) {
     if (index < 0 || index >= m_original_data.rowCount())
         return;
-    storeRecord(stored, m_original_data.row(index));
+    storeRecord(stored, m_original_data.row(index), std::move(givenUp));
 }
 
-void RV::storeRecord(const records::RowKey& stored, const QStringList& record) {
+void RV::storeRecord(const records::RowKey& stored, const QStringList& record,
+                     std::function<void()> givenUp) {
     BusyTask::run(
         this, [stored, record] { return records::replaceInDatabase(stored, record); },
-        [this, stored, record](const records::StorageOutcome& outcome) {
+        [this, stored, record, givenUp](const records::StorageOutcome& outcome) {
             if (!outcome.done())
-                records::showFailure(this, outcome,
-                                     [this, stored, record] { storeRecord(stored, record); });
+                records::showFailure(
+                    this, outcome,
+                    [this, stored, record, givenUp] { storeRecord(stored, record, givenUp); },
+                    givenUp);
         });
 }
 

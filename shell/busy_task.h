@@ -2,6 +2,7 @@
 
 #include "platform/diagnostic_line.h"
 #include "shell/busy.h"
+#include "shell/one_press.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -22,8 +23,19 @@ QString describe(std::exception_ptr error);
 // `work` must not touch QML objects or widgets and should report failures as values: an exception
 // that escapes it is written as a diagnostic line and `done` is not called. `done` is skipped when
 // `context` was deleted meanwhile.
+//
+// A user's action runs with its Press (shell/one_press.h) in place of the context: the press's
+// owner is the context, and the press lasts until `done` has run, so that a further press of the
+// action does nothing meanwhile.
 class BusyTask {
 public:
+    template <typename Work, typename Done>
+    static void run(const Press& press, Work work, Done done) {
+        // The copy held here goes with the operation, once `done` has run.
+        run(press.owner(), std::move(work),
+            [press, done = std::move(done)](const auto&... result) mutable { done(result...); });
+    }
+
     template <typename Work, typename Done>
     static void run(QObject* context, Work work, Done done) {
         using Result = std::invoke_result_t<Work>;

@@ -1,5 +1,7 @@
 #include "shell/feedback.h"
 
+#include "shell/one_press.h"
+
 #include <QPointer>
 
 #include "platform/diagnostic_line.h"
@@ -8,20 +10,35 @@
 
 #include <algorithm>
 
-RetryRequest::RetryRequest(Action action, QObject* parent)
+RetryRequest::RetryRequest(Action action, std::function<void()> abandoned, QObject* parent)
     : QObject(parent)
-    , m_action(std::move(action)) {}
+    , m_action(std::move(action))
+    , m_abandoned(std::move(abandoned)) {}
 
 void RetryRequest::retry() {
-    if (m_action)
-        m_action(this);
+    if (m_closing)
+        return;
+    const Press press = Press::begin(this, "retry");
+    if (!press || !m_action)
+        return;
+    m_retried = true;
+    m_action(this);
+    if (m_closing)
+        press.lastsWhileOwnerLives();
 }
 
 void RetryRequest::close() {
+    m_closing = true;
     emit closeRequested();
 }
 
+void RetryRequest::closing() {
+    m_closing = true;
+}
+
 void RetryRequest::release() {
+    if (!m_retried && m_abandoned)
+        std::exchange(m_abandoned, nullptr)();
     deleteLater();
 }
 
@@ -55,20 +72,28 @@ void Feedback::showMissingFieldAlert(const QString& text) {
 }
 
 void Feedback::showStorageFailure(QObject* owner, bool lockFailed, const QString& message,
-                                  std::function<void()> retry) {
+                                  std::function<void()> retry, std::function<void()> givenUp) {
+    const QPointer<QObject> guard(owner);
+    auto giveUp = [guard, givenUp = std::move(givenUp)] {
+        if (guard && givenUp)
+            givenUp();
+    };
     if (!lockFailed) {
         showAlert(QStringLiteral("Fehler"), message);
+        giveUp();
         return;
     }
-    show_retry_dialog([guard = QPointer<QObject>(owner), retry](RetryRequest* dialog) {
-        dialog->close();
-        if (guard)
-            retry();
-    });
+    show_retry_dialog(
+        [guard, retry = std::move(retry)](RetryRequest* dialog) {
+            dialog->close();
+            if (guard)
+                retry();
+        },
+        std::move(giveUp));
 }
 
-void Feedback::show_retry_dialog(RetryRequest::Action action) {
-    auto* request = new RetryRequest(std::move(action), this);
+void Feedback::show_retry_dialog(RetryRequest::Action action, std::function<void()> abandoned) {
+    auto* request = new RetryRequest(std::move(action), std::move(abandoned), this);
     QJSEngine::setObjectOwnership(request, QJSEngine::CppOwnership);
     emit retryDialogRequested(request);
 }

@@ -16,6 +16,11 @@ bool isModal(const PopupKeeper* keeper) {
     return keeper->popup() && keeper->popup()->property("modal").toBool();
 }
 
+// A dialog, not the busy overlay or a menu.
+bool isDialog(const PopupKeeper* keeper) {
+    return keeper->popup() && keeper->popup()->inherits("QQuickDialog");
+}
+
 QQuickWindow* windowOf(QObject* popup) {
     auto* parentItem = qobject_cast<QQuickItem*>(popup->property("parent").value<QObject*>());
     return parentItem ? parentItem->window() : nullptr;
@@ -52,8 +57,25 @@ bool PopupKeeper::dims() const {
     return true;
 }
 
+bool PopupKeeper::castsShadow() const {
+    const QList<PopupKeeper*>& keepers = openKeepers();
+    for (auto keeper = keepers.crbegin(); keeper != keepers.crend(); ++keeper) {
+        if (isDialog(*keeper))
+            return *keeper == this;
+    }
+    return true;
+}
+
 int PopupKeeper::openCount() {
     return static_cast<int>(openKeepers().size());
+}
+
+void PopupKeeper::giveFocusBackTo(QQuickItem* item) {
+    if (openKeepers().isEmpty() || !item)
+        return;
+    PopupKeeper* lowest = openKeepers().first();
+    lowest->m_focusBefore = item;
+    lowest->m_reasonBefore = Qt::OtherFocusReason;
 }
 
 void PopupKeeper::remember() {
@@ -99,5 +121,5 @@ void PopupKeeper::leaveStack() {
 
 void PopupKeeper::notifyStack() {
     for (PopupKeeper* keeper : openKeepers())
-        emit keeper->dimsChanged();
+        emit keeper->stackChanged();
 }

@@ -10,13 +10,16 @@ class QQuickItem;
 // - the keyboard focus goes back to the control that had it when the popup opened, so that typing
 //   goes on where it was (Qt alone would give it to the window's content and lose the field);
 // - of several modal popups open at once only the lowest dims the window (`dims`), so a stack of
-//   alerts does not turn the window darker with every one.
+//   alerts does not turn the window darker with every one;
+// - of several dialogs open at once only the top one casts a shadow (`castsShadow`), so a stack
+//   of alerts does not grow a dark halo.
 // Use it inside the popup: `PopupKeeper { popup: dialog }`.
 class PopupKeeper : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* popup READ popup WRITE setPopup NOTIFY popupChanged)
-    Q_PROPERTY(bool dims READ dims NOTIFY dimsChanged)
+    Q_PROPERTY(bool dims READ dims NOTIFY stackChanged)
+    Q_PROPERTY(bool castsShadow READ castsShadow NOTIFY stackChanged)
 
 public:
     explicit PopupKeeper(QObject* parent = nullptr);
@@ -26,13 +29,18 @@ public:
     void setPopup(QObject* popup);
     // True unless a modal popup opened before this one is still open.
     bool dims() const;
+    // True unless a dialog opened after this one is still open.
+    bool castsShadow() const;
 
-    // How many popups with a keeper are open (for tests).
+    // How many popups with a keeper are open.
     static int openCount();
+    // The screen changed while popups are open: when the last of them closes, the keyboard focus
+    // goes to `item` (a control of the new screen) instead of where it was when they opened.
+    static void giveFocusBackTo(QQuickItem* item);
 
 signals:
     void popupChanged();
-    void dimsChanged();
+    void stackChanged();
 
 private slots:
     void remember();

@@ -199,9 +199,9 @@ FocusScope {
         Accessible.onPressAction: LoginApp.open_settings_popup()
         onClicked: LoginApp.open_settings_popup()
 
+        // Around the whole button, clear of the icon, so it stands out from the page.
         FocusFrame {
             control: settingsButton
-            radius: height / 2
         }
     }
 }

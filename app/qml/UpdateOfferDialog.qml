@@ -5,7 +5,7 @@ import Dashboard.Shell
 import Dashboard.App
 
 // "Update verfügbar": ABBRECHEN (or any other way of closing) declines; UPDATE starts the update
-// program. Both act on release.
+// program. Both act on release. It opens with UPDATE focused, so Enter updates.
 AppDialog {
     id: dialog
 
@@ -42,6 +42,7 @@ AppDialog {
                 objectName: "update_button"
                 text: "UPDATE"
                 raised: true
+                focus: true
                 Accessible.onPressAction: clicked()
                 onClicked: {
                     dialog.close()

@@ -5,11 +5,23 @@ import QtQuick.Layouts
 import Dashboard.QrCodes
 
 // The record detail screen: the top bar with navigation and actions, below it the record's fields
-// beside the list of its QR codes.
+// beside the list of its QR codes. The screen starts at "zur Übersicht" (its first control); the
+// in-place edit starts in the first field and, once over, hands the focus back to
+// "Datensatz bearbeiten".
 Item {
     id: view
 
     required property DatensatzScreen screen
+
+    Connections {
+        target: view.screen
+        function onEditStarted() {
+            detailsGrid.focusFirstField()
+        }
+        function onEditEnded() {
+            editButton.forceActiveFocus()
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -36,6 +48,7 @@ Item {
                     onActivated: view.screen.go_back()
                 }
                 DetailBarButton {
+                    id: editButton
                     objectName: "edit_data_button"
                     iconName: "pencil"
                     text: "Datensatz bearbeiten"
@@ -90,6 +103,7 @@ Item {
 
             // Grid and list share the width 0.4 to 1; the grid's padding lies within its share.
             DetailsGrid {
+                id: detailsGrid
                 objectName: "details_grid"
                 screen: view.screen
                 Layout.fillWidth: false

@@ -8,11 +8,17 @@ import Dashboard.Shell
 import Dashboard.QrCodes
 
 // The record's fields in two columns: captions left, values (or edit fields) right; in edit mode
-// a last row with "Abbrechen" and "Speichern".
+// a last row with "Abbrechen" and "Speichern". Enter in an edit field saves, as "Speichern" does.
 GridLayout {
     id: grid
 
     required property DatensatzScreen screen
+
+    function focusFirstField() {
+        const field = editFields.itemAt(0)
+        if (field)
+            field.forceActiveFocus()
+    }
 
     columns: 2
     columnSpacing: 30
@@ -53,6 +59,7 @@ GridLayout {
     }
 
     Repeater {
+        id: editFields
         model: grid.screen.edit_mode ? grid.screen.detailsRows : []
 
         delegate: TextField {
@@ -72,6 +79,7 @@ GridLayout {
             selectByMouse: true
             Accessible.name: modelData.caption
             onTextEdited: grid.screen.setEditText(index, text)
+            onAccepted: grid.screen.save_details()
             background: Rectangle {
                 radius: 4
                 color: "white"

@@ -5,7 +5,8 @@ import Dashboard.Shell
 import Dashboard.QrCodes
 
 // "PDF Optionen": each item builds the certificate and prints, mails or saves it; the dialog stays
-// open for further choices until "Abbrechen". Escape and clicks outside are ignored.
+// open for further choices until "Abbrechen". Escape and clicks outside are ignored. It opens
+// with "Drucken" focused, so Enter prints.
 AppDialog {
     id: dialog
 
@@ -25,6 +26,7 @@ AppDialog {
         ListItemWithIcon {
             objectName: "printItem"
             width: parent.width
+            focus: true
             text: "Drucken"
             iconName: "printer"
             onClicked: dialog.options.print_pdf()

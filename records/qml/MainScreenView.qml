@@ -45,6 +45,7 @@ Rectangle {
                         required property int index
                         required property string modelData
                         objectName: "search_" + modelData
+                        ScreenFocus.first: index === 0
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.preferredHeight: 50

@@ -6,7 +6,8 @@ import QtQuick.Controls.Material
 import Dashboard.Shell
 
 // The program's modal dialog: centred above the window; the keyboard focus goes back to where it
-// was when it closes, and only the lowest of stacked dialogs dims the window.
+// was when it closes. Of stacked dialogs only the lowest dims the window and only the top one
+// casts a shadow. Give the control that is to have the keyboard focus when it opens `focus: true`.
 Dialog {
     id: dialog
 
@@ -17,6 +18,7 @@ Dialog {
 
     modal: true
     focus: true
+    Material.elevation: keeper.castsShadow ? 24 : 0
 
     PopupKeeper {
         id: keeper

@@ -10,6 +10,8 @@ FocusScope {
 
     property alias screenHost: screenHost
     property alias feedback: feedbackHost
+    // Binding it starts UserInput's watch over the input (Enter on buttons, focus frames, presses).
+    readonly property bool keyboardInUse: UserInput.keyboardInUse
 
     Material.theme: Material.Light
     Material.primary: Material.Teal

@@ -35,8 +35,6 @@ AppDialog {
                 text: "OK"
                 focus: true
                 Accessible.onPressAction: alert.close()
-                Keys.onReturnPressed: alert.close()
-                Keys.onEnterPressed: alert.close()
                 onClicked: alert.close()
             }
         }

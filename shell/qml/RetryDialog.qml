@@ -5,7 +5,7 @@ import Dashboard.Shell
 
 // Shown when the lock on a shared file could not be had. "Erneut versuchen" runs the user's
 // retry action, which decides whether the dialog closes; Escape and clicks outside act as
-// "Abbrechen".
+// "Abbrechen". It opens with "Erneut versuchen" focused, so Enter retries.
 AppDialog {
     id: dialog
 
@@ -14,6 +14,9 @@ AppDialog {
     width: parent ? parent.width * 0.4 : 400
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Datei gesperrt"
+
+    // A click that reaches "Erneut versuchen" while the dialog fades out does not retry.
+    onAboutToHide: dialog.request.closing()
 
     Connections {
         target: dialog.request
@@ -48,6 +51,7 @@ AppDialog {
             DialogButton {
                 objectName: "retryButton"
                 text: "Erneut versuchen"
+                focus: true
                 Accessible.onPressAction: dialog.request.retry()
                 onClicked: dialog.request.retry()
             }

@@ -5,7 +5,8 @@ import Dashboard.Shell
 
 // Draws every registered screen with its own view (created once, kept while registered) and
 // slides between them when SharedScreenManager switches. When a slide has finished, the manager
-// runs the entered screen's on_enter.
+// runs the entered screen's on_enter. A switch puts the keyboard focus on the new screen's first
+// control (ScreenFocus), and the focus never stays on a screen that slid away (ScreenFocusRule).
 FocusScope {
     id: host
     clip: true
@@ -30,6 +31,7 @@ FocusScope {
         incoming.x = sign * host.width
         incoming.visible = true
         incoming.focus = true
+        focusRule.enter(incoming)
         incomingSlide.target = incoming
         incomingSlide.from = sign * host.width
         outgoingSlide.target = outgoing
@@ -37,6 +39,10 @@ FocusScope {
         animation.leaving = outgoing
         animation.entering = to
         animation.start()
+    }
+
+    ScreenFocusRule {
+        id: focusRule
     }
 
     Connections {
@@ -60,6 +66,8 @@ FocusScope {
                 // Visibility is managed by the slide from here on.
                 visible = screen.name === SharedScreenManager.current
                 focus = visible
+                if (visible)
+                    focusRule.show(view)
             }
             Component.onDestruction: {
                 if (host.views[screen.name] === view)

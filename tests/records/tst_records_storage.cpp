@@ -182,17 +182,22 @@ private slots:
         QCOMPARE(rv.original_data().cell(3, 2), "Bea");
         QCOMPARE(alerts.count(), 0);
 
-        // Another workstation removed the second u-1 meanwhile: nothing written, an alert.
+        // Another workstation removed the second u-1 meanwhile: nothing written, an alert, and
+        // the list no longer shows an edit that the file did not take.
         const QByteArray without =
             kHeaderLine + "u-1;Frau;Anna;Schmidt;Bergweg;12a;Kassel;34117\r\n";
         folder.write("datenbank.csv", without);
-        popup.setText(1, "Bettina");
-        popup.save_entry();
+        EditEntryPopup again; // a dialog saves once: the next edit is a new one
+        again.setRv(&rv);
+        again.setIndex(3);
+        again.setText(1, "Bettina");
+        again.save_entry();
         QVERIFY(alerts.wait(5000));
         QCOMPARE(alerts.at(0).at(1).toString(),
                  "Die Änderung konnte nicht gespeichert werden. Der Datensatz ist nicht mehr in "
                  "der Datenbank „datenbank.csv“.");
         QCOMPARE(folder.read("datenbank.csv"), without);
+        QCOMPARE(rv.original_data().cell(3, 2), "Bea");
     }
 
     // The edit of a blank line (a row without cells) stores into that line, also when a row
@@ -269,6 +274,9 @@ private slots:
         QVERIFY(request);
         QCOMPARE(rv.original_data().cell(1, 2), "Anne"); // the list keeps the edit meanwhile
         request->release();                              // "Abbrechen"
+        // The list shows what is stored at once, not the edit the file did not take.
+        QCOMPARE(rv.original_data().cell(1, 2), "Anna");
+        QCOMPARE(rv.data(rv.index(1), RV::CellsRole).toStringList().at(1), "Anna");
         lock.release();
 
         QVERIFY(load(rv));

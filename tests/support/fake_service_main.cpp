@@ -2,7 +2,8 @@
 //   fake_service [--port N] [--user name:password[:firstname:lastname:telephone]]...
 //                [--tag TAG] [--archive FILE] [--register FILE]
 //                [--slow-code UUID[:SECONDS]]... [--echo-login]
-// Prints its base URL on the first line, then serves until interrupted.
+// Prints its base URL on the first line, then a line per request it is sent ("request POST
+// /api/auth/local"), and serves until interrupted.
 #include "fake_service.h"
 
 #include <QCommandLineParser>
@@ -98,7 +99,15 @@ int main(int argc, char* argv[]) {
     std::signal(SIGTERM, onSignal);
     std::printf("%s\n", qPrintable(service.url()));
     std::fflush(stdout);
-    while (!g_stop)
+    // Then one line per request it was sent, for counting them by hand.
+    qsizetype reported = 0;
+    while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const QList<fake::RecordedRequest> requests = service.requests();
+        for (; reported < requests.size(); ++reported)
+            std::printf("request %s %s\n", requests.at(reported).method.constData(),
+                        requests.at(reported).path.constData());
+        std::fflush(stdout);
+    }
     return 0;
 }

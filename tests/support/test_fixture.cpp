@@ -2,12 +2,17 @@
 
 #include "app/login_app.h"
 #include "fake_service.h"
+#include "platform/file_lock.h"
 #include "platform/update_base_url.h"
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 
@@ -149,6 +154,38 @@ void TestFixture::openRetryDialog(bool closeFirst) {
         else
             openRetryDialog(false);
     });
+}
+
+void TestFixture::holdLock(const QString& name, int milliseconds) {
+    releaseLock();
+    m_lockedFile = std::make_unique<QFile>(QDir(m_path).filePath(name));
+    if (!m_lockedFile->open(QIODevice::ReadWrite))
+        qFatal("cannot open %s to lock it", qPrintable(name));
+    std::optional<platform::FileLock> lock = platform::FileLock::acquire(m_lockedFile->handle());
+    if (!lock)
+        qFatal("cannot lock %s", qPrintable(name));
+    m_lock = std::make_unique<platform::FileLock>(std::move(*lock));
+    if (milliseconds >= 0)
+        QTimer::singleShot(milliseconds, this, [this, held = m_lock.get()] {
+            if (m_lock.get() == held)
+                releaseLock();
+        });
+}
+
+void TestFixture::releaseLock() {
+    m_lock.reset();
+    m_lockedFile.reset();
+}
+
+void TestFixture::holdKey(QWindow* window, int key, int repeats) const {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(window, &again);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
 }
 
 void TestFixture::setLatestTag(const QString& tag) {

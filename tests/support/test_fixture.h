@@ -7,8 +7,14 @@
 
 #include <memory>
 
+class QFile;
+class QWindow;
+
 namespace fake {
 class FakeService;
+}
+namespace platform {
+class FileLock;
 }
 
 // What the QML tests need around the real objects: the files of the working folder, the fake
@@ -75,6 +81,14 @@ public:
     // Opens a retry dialog whose action counts; it closes the dialog first, or leaves it open and
     // fails again (a new dialog), as the QR list does.
     Q_INVOKABLE void openRetryDialog(bool closeFirst);
+
+    // Another workstation holds the exclusive lock on a file of the working folder: until
+    // releaseLock(), or for `milliseconds` (a slow share) when given.
+    Q_INVOKABLE void holdLock(const QString& name, int milliseconds = -1);
+    Q_INVOKABLE void releaseLock();
+
+    // A key held down in `window`: its press, `repeats` repeats of it, its release.
+    Q_INVOKABLE void holdKey(QWindow* window, int key, int repeats) const;
     int retryCount() const { return m_retryCount; }
 
 signals:
@@ -88,4 +102,6 @@ private:
     int m_quitCount = 0;
     bool m_programStartSucceeds = true;
     std::unique_ptr<fake::FakeService> m_service;
+    std::unique_ptr<QFile> m_lockedFile;
+    std::unique_ptr<platform::FileLock> m_lock;
 };

@@ -51,6 +51,7 @@ TestCase {
 
     function cleanup() {
         tryCompare(Busy, "active", false, 10000)
+        Fixture.releaseLock()
     }
 
     function child(name) {

@@ -93,7 +93,9 @@ private slots:
         QCOMPARE(retries.size(), 2);
     }
 
-    void lockedDatabaseKeepsTheEditsOnScreenAndTheFileUnchanged() {
+    // The typed texts stay in the edit fields, the record shown keeps what the file holds, and
+    // "Erneut versuchen" saves again (not a reload of the QR list).
+    void lockedDatabaseKeepsTheEditsAndTheRetrySavesThem() {
         QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
         const QByteArray before = m_workspace->read(DetailWorkspace::kDatabase);
         HeldLock lock(m_workspace->path(DetailWorkspace::kDatabase));
@@ -105,8 +107,19 @@ private slots:
 
         QCOMPARE(retries.size(), 1);
         QVERIFY(m_screen->edit_mode());
-        QCOMPARE(m_screen->details_dict()->at(1).second, QString("Hamburg"));
+        QCOMPARE(m_screen->detailsRows().at(0).toMap().value("value").toString(), "Berlin");
+        QCOMPARE(m_screen->details_dict()->at(1).second, QString("Berlin"));
         QCOMPARE(m_workspace->read(DetailWorkspace::kDatabase), before);
+
+        lock.release();
+        retries.at(0).at(0).value<RetryRequest*>()->retry();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(retries.size(), 1);
+        QVERIFY(!m_screen->edit_mode());
+        QCOMPARE(m_screen->details_dict()->at(1).second, QString("Hamburg"));
+        QCOMPARE(m_workspace->read(DetailWorkspace::kDatabase),
+                 DetailWorkspace::kDatabaseHeader + kOwner.toUtf8() +
+                     ";Frau;Anna;Schmidt;Hauptstr.;5a;Hamburg;10115\r\n");
     }
 
     void lockedRegisterKeepsTheListRowsAndOffersTheRetry() {

@@ -154,6 +154,7 @@ CertTestCase {
         CertTest.answerSaveAs([Fixture.path + "/Ablage/erste.pdf", "", Fixture.path + "/zweite.pdf"])
         const dialog = openOptions()
         for (let i = 0; i < 3; ++i) {
+            wait(Qt.styleHints.mouseDoubleClickInterval) // three presses, not a double click
             choose(dialog, "saveItem")
             tryCompare(CertTest.saveAsRequests(), "length", i + 1)
             tryCompare(Busy, "active", false, 15000)

@@ -91,6 +91,38 @@ AppTestCase {
                 header + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Hamburg;10115\r\n")
     }
 
+    // By keys: "Datensatz bearbeiten" starts the edit in the first field, Enter saves as
+    // "Speichern" does, and the focus is back, visibly, on "Datensatz bearbeiten".
+    function test_enter_saves_the_edit_and_the_focus_goes_back_to_its_button() {
+        const view = showRecord()
+        const edit = find(view, "edit_data_button")
+        edit.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const anrede = find(view, "valueField0")
+        tryVerify(() => anrede.activeFocus, 5000, "the first field has the focus")
+        keyClick(Qt.Key_End)
+        typeText(" Dr.")
+        keyClick(Qt.Key_Return)
+        tryCompare(Busy, "active", false, 10000)
+        tryCompare(find(view, "valueLabel0"), "text", "Frau Dr.")
+        compare(Fixture.readFile("datenbank.csv"),
+                header + owner + ";Frau Dr.;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n")
+        verify(edit.activeFocus, "Datensatz bearbeiten has the focus")
+        verify(find(edit, "focusFrame").visible, "and shows it")
+    }
+
+    function test_enter_on_pdf_erstellen_opens_its_dialog() {
+        const view = showRecord()
+        const button = find(view, "generate_pdf_button")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return) // no code ticked: the alert says so
+        tryVerify(() => shell.feedback.lastDialog !== null && shell.feedback.lastDialog.opened, 5000)
+        const alert = shell.feedback.lastDialog
+        compare(alert.message, "Bitte wählen Sie mindestens einen QR-Code aus.")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => alert.visible !== true)
+    }
+
     function test_cancel_drops_what_was_typed() {
         const view = showRecord()
         press(view, "edit_data_button")
