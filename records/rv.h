@@ -49,19 +49,20 @@ public:
     int selectedIndex() const { return m_selectedIndex; }
     int count() const { return static_cast<int>(m_shown.size()); }
 
-    // Replaces the in-memory copy (as a load does) and shows every record.
+    // Replaces the in-memory copy (as a load does) and shows the records the search texts select.
     void setTable(QStringList headers, csv::CellTable rows);
 
     // Reads the record database into the list (behind the busy overlay). A lock failure offers a
     // retry; a missing or unreadable file is reported and leaves the list as it was. When the
     // file holds the very bytes of the last load and the list has not been changed since, the
-    // list keeps its rows and, as after any load, shows all of them.
+    // list keeps its rows. After any load the list shows the records the search texts select.
     Q_INVOKABLE void load_csv_data();
     // Stores the record at `index` of `original_data` in the record database: the row at that
     // place, the k-th with its UUID as the list counts them, is replaced in what the file holds
     // at that moment; every other row stays as it is. No such row in the file: an alert.
     void save_to_csv(int index);
 
+    // Both show the records the search texts select; update_table after the records changed.
     Q_INVOKABLE void update_table();
     Q_INVOKABLE void filter_table();
     Q_INVOKABLE void setSearchText(int field, const QString& text);
@@ -117,7 +118,7 @@ private:
     // Whether the records behind the shown positions may hold other cells than before.
     enum class RecordsChanged { No, Yes };
     void showRows(QList<int> rows, RecordsChanged recordsChanged);
-    void showAll(RecordsChanged recordsChanged);
+    void showMatching(RecordsChanged recordsChanged);
     void takeLoaded(records::LoadedRecords&& loaded);
     void takeLoadOutcome(const records::RecordsOutcome& outcome);
     void refreshSelectionRow(int recordIndex);

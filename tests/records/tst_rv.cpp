@@ -28,6 +28,9 @@ QVariant role(const RV& rv, int row, RV::Role role) {
     return rv.data(rv.index(row), role);
 }
 
+// The ways the list is filled anew.
+enum class Refill { Reload, Refresh, AddMatching, AddOther, EditToOther };
+
 QList<int> shownRecords(const RV& rv) {
     QList<int> records;
     for (int row = 0; row < rv.rowCount(); ++row)
@@ -65,10 +68,52 @@ private slots:
         rv.setSearchText(0, "HERR");
         rv.setSearchText(1, "max");
         QCOMPARE(shownRecords(rv), QList<int>{2});
-        // A refresh shows every record; the search texts stay for the next change.
-        rv.update_table();
-        QCOMPARE(shownRecords(rv), (QList<int>{0, 1, 2, 3, 4}));
-        QCOMPARE(rv.searchTexts().at(1), "max");
+    }
+
+    // Whatever refills the list (a load, an added or an edited record) shows the records that
+    // the search texts select, as the search fields still show those texts.
+    void refilledListShowsWhatTheSearchTextsSelect_data() {
+        QTest::addColumn<int>("refill");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("reload") << int(Refill::Reload) << QList<int>{0, 2, 3};
+        QTest::newRow("refresh") << int(Refill::Refresh) << QList<int>{0, 2};
+        QTest::newRow("added record that matches")
+            << int(Refill::AddMatching) << QList<int>{0, 2, 5};
+        QTest::newRow("added record that does not") << int(Refill::AddOther) << QList<int>{0, 2};
+        QTest::newRow("edited out of the search") << int(Refill::EditToOther) << QList<int>{2};
+    }
+    void refilledListShowsWhatTheSearchTextsSelect() {
+        QFETCH(int, refill);
+        QFETCH(QList<int>, shown);
+        RV rv;
+        rv.setTable(kHeader, table(sampleRows()));
+        rv.setSearchText(5, "velm");
+        QCOMPARE(shownRecords(rv), (QList<int>{0, 2}));
+        const QStringList kassel{"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Kassel", "1"};
+        const QStringList velmarode{"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "1"};
+        switch (Refill(refill)) {
+        case Refill::Reload: {
+            QList<QStringList> rows = sampleRows();
+            rows[3] = velmarode;
+            rv.setTable(kHeader, table(rows));
+            break;
+        }
+        case Refill::Refresh:
+            rv.update_table();
+            break;
+        case Refill::AddMatching:
+            rv.appendRecord(velmarode);
+            break;
+        case Refill::AddOther:
+            rv.appendRecord(kassel);
+            break;
+        case Refill::EditToOther:
+            rv.replaceRecord(0, kassel);
+            break;
+        }
+        QCOMPARE(shownRecords(rv), shown);
+        QCOMPARE(rv.count(), shown.size());
+        QCOMPARE(rv.searchTexts().at(5), "velm");
     }
 
     // A keystroke changes the rows in view in place and removes or inserts only at the end, so
@@ -206,11 +251,12 @@ private slots:
         rv.setSearchText(2, "krüger");
         QCOMPARE(rv.rowCount(), 0);
         rv.appendRecord({"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "00000"});
-        QCOMPARE(shownRecords(rv), (QList<int>{0, 1, 2, 3, 4, 5})); // the list shows all
+        QCOMPARE(shownRecords(rv), QList<int>{5});
         rv.replaceRecord(0, {"u-0", "Herr", "Jürgen", "Krüger", "Weg", "1", "Kassel", "1"});
         QCOMPARE(role(rv, 0, RV::CellsRole).toStringList().at(2), "Krüger");
-        rv.filter_table();
         QCOMPARE(shownRecords(rv), (QList<int>{0, 5}));
+        rv.setSearchText(2, "");
+        QCOMPARE(role(rv, 5, RV::CellsRole).toStringList().at(2), "Krüger");
     }
 };
 

@@ -61,16 +61,29 @@ RecordsTestCase {
         compare(shownRecordIndexes(), [0, 1, 2, 3])
     }
 
-    function test_reload_on_entry_keeps_search_texts_and_shows_all() {
+    SignalSpy {
+        id: loads
+        signalName: "loaded"
+    }
+
+    // Back on the overview the list shows what the search fields say, whether the file changed
+    // meanwhile or not.
+    function test_reload_on_entry_shows_what_the_search_fields_say() {
         startOverview(people)
+        loads.target = rv()
         search("Ort", "kassel")
         compare(shownRecordIndexes(), [1])
-        Fixture.writeFile("datenbank.csv", people + "u-4;Frau;Eva;Krüger;Ring;4;Kassel;34119\r\n")
         SharedScreenManager.current = "datensatz_screen"
         SharedScreenManager.current = "main_screen"
-        tryCompare(rv(), "count", 5, 5000)
+        tryCompare(loads, "count", 1, 5000)
+        compare(shownRecordIndexes(), [1])
+
+        Fixture.writeFile("datenbank.csv", people + "u-4;Frau;Eva;Krüger;Ring;4;Kassel;34119\r\n"
+                          + "u-5;Herr;Tom;Wolf;Ring;5;Velmarode;00000\r\n")
+        SharedScreenManager.current = "datensatz_screen"
+        SharedScreenManager.current = "main_screen"
+        tryCompare(loads, "count", 2, 5000)
         compare(child("search_Ort").text, "kassel")
-        search("Ort", "kassel")
         compare(shownRecordIndexes(), [1, 4])
     }
 
