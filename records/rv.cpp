@@ -206,7 +206,8 @@ void RV::selectRecord(int index) {
     emit selectedRowChanged();
 }
 
-void RV::noteMenuOpened() {
+void RV::prepareRowMenu(int index) {
+    selectRecord(index);
     platform::printDiagnostic(QStringLiteral("Rechtsklick erkannt, öffne Menü."));
     QString list;
     QDebug(&list).nospace() << this;

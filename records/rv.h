@@ -74,8 +74,9 @@ public:
 
     // Left click on a row.
     Q_INVOKABLE void selectRecord(int index);
-    // Right click on a row: the view opens the row menu; the selection stays.
-    Q_INVOKABLE void noteMenuOpened();
+    // Right click on a row (or the context-menu key at the selected row), before the view opens
+    // the row menu there: the row becomes the selected one, as the menu acts on the selected row.
+    Q_INVOKABLE void prepareRowMenu(int index);
     // The row menu's entry; returns whether the menu is to close.
     Q_INVOKABLE bool menu_callback(const QString& text_item);
     // Double click on a row: reads the record from the file (the first row with its UUID) and

@@ -13,9 +13,10 @@ ListView {
 
     required property RV rv
 
-    // Opens the row menu with its top left corner at (x, y) of the list, kept inside the list.
-    function openRowMenu(x: real, y: real) {
-        list.rv.noteMenuOpened()
+    // Opens the row menu for the record at `recordIndex` with its top left corner at (x, y) of
+    // the list, kept inside the list.
+    function openRowMenu(recordIndex: int, x: real, y: real) {
+        list.rv.prepareRowMenu(recordIndex)
         rowMenu.x = Math.min(x, list.width - rowMenu.width)
         rowMenu.y = Math.min(y, list.height - rowMenu.height)
         rowMenu.open()
@@ -30,12 +31,13 @@ ListView {
     Accessible.name: "Datensätze"
 
     delegate: Card {
+        id: row
         width: ListView.view.width
         rv: list.rv
         listHasFocus: list.activeFocus
         onMenuRequested: (x, y) => {
             const point = mapToItem(list, x, y)
-            list.openRowMenu(point.x, point.y)
+            list.openRowMenu(row.recordIndex, point.x, point.y)
         }
     }
 
@@ -51,7 +53,7 @@ ListView {
         if (!row)
             return
         const point = row.mapToItem(list, 24, row.height / 2)
-        list.openRowMenu(point.x, point.y)
+        list.openRowMenu(list.rv.selectedIndex, point.x, point.y)
     }
 
     Keys.onUpPressed: list.rv.moveSelection(-1)

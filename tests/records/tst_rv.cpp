@@ -213,6 +213,13 @@ private slots:
         QVERIFY(rv.menu_callback("Bearbeiten"));
         QCOMPARE(edit.count(), 1);
         QCOMPARE(edit.at(0).at(0).toInt(), 4);
+
+        // The menu opened at another row than the one clicked last edits the row it is at.
+        rv.selectRecord(1);
+        rv.prepareRowMenu(2);
+        QCOMPARE(rv.selectedIndex(), 2);
+        QVERIFY(rv.menu_callback("Bearbeiten"));
+        QCOMPARE(edit.last().at(0).toInt(), 2);
         // The dialog gets the record as stored, filled up to the UUID and seven fields.
         QCOMPARE(rv.card_data(4), (QStringList{"u-4", "Frau", "", "", "", "", "", ""}));
     }

@@ -102,29 +102,38 @@ RecordsTestCase {
         verify(card(0).selected)
     }
 
-    function test_menu_edits_the_selected_record_not_the_clicked_one() {
+    // A right click selects the row it is on, so the menu's "Bearbeiten" (which acts on the
+    // selected row) edits the person at which the menu was opened.
+    function test_right_click_selects_its_row_and_the_menu_edits_it() {
         startOverview(people)
         const menu = child("rowMenu")
-        mouseClick(card(2), 20, 20, Qt.RightButton)
-        tryCompare(menu, "opened", true)
-        compare(rv().selectedIndex, -1)
-        mouseClick(child("editMenuEntry"))
-        verify(menu.opened) // nothing selected: nothing happens
-        menu.close()
-        tryCompare(menu, "visible", false)
-
         mouseClick(card(1))
-        mouseClick(card(3), 20, 20, Qt.RightButton)
         compare(rv().selectedIndex, 1)
+        mouseClick(card(3), 20, 20, Qt.RightButton)
         tryCompare(menu, "opened", true)
+        compare(rv().selectedIndex, 3)
+        verify(card(3).selected)
+        verify(!card(1).selected)
         compare(child("editMenuEntry").height, 56)
         mouseClick(child("editMenuEntry"))
         tryCompare(menu, "opened", false)
         const dialog = child("editEntryDialog")
         tryCompare(dialog, "opened", true)
-        compare(child("field_Vorname").text, "Anna")
-        compare(child("field_Nachname").text, "Schmidt, geb. Ober")
+        compare(child("field_Vorname").text, "Maria")
+        compare(child("field_Nachname").text, "Weber")
         dialog.close()
+        tryVerify(() => dialog.visible !== true)
+        waitUntilGone("editEntryDialog")
+
+        // Under a filter that hides the selected record: the record at the clicked row.
+        search("Ort", "velm")
+        mouseClick(card(1), 20, 20, Qt.RightButton)
+        tryCompare(menu, "opened", true)
+        compare(rv().selectedIndex, 2)
+        mouseClick(child("editMenuEntry"))
+        tryCompare(child("editEntryDialog"), "opened", true)
+        compare(child("field_Vorname").text, "Ömer")
+        child("editEntryDialog").close()
     }
 
     function test_double_click_hands_over_the_first_row_with_that_uuid() {
