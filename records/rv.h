@@ -86,9 +86,13 @@ public:
 
     // Keyboard use of the list (rv_keyboard.cpp).
     int selectedRow() const;
-    // Up (-1) and Down (+1): selects the shown row `step` rows away from the selected one,
-    // stopping at the first and last row; without a shown selection, the first row.
+    // Up (-1) and Down (+1), Page Up and Page Down (minus or plus the rows the view shows at
+    // once): selects the shown row `step` rows away from the selected one, stopping at the first
+    // and last row; without a shown selection, the first row.
     Q_INVOKABLE void moveSelection(int step);
+    // Home and End: selects the first or the last shown row.
+    Q_INVOKABLE void selectFirstRow();
+    Q_INVOKABLE void selectLastRow();
     // Enter: opens the selected record as a double click does; false when no row is selected.
     Q_INVOKABLE bool openSelected();
 

@@ -42,11 +42,14 @@ ListView {
     }
 
     // --- Keyboard use -------------------------------------------------------------------------
-    // Tab reaches the list from the search bar; Up/Down move the selection (kept in view), Enter
-    // opens the selected record as a double click does, the context-menu key or Shift+F10 opens
-    // the row menu at the selected row. RV decides which record that is.
+    // Tab reaches the list from the search bar; Up/Down, Page Up/Page Down, Home and End move the
+    // selection (kept in view), Enter opens the selected record as a double click does, the
+    // context-menu key or Shift+F10 opens the row menu at the selected row. RV decides which
+    // record that is.
     activeFocusOnTab: true
     keyNavigationEnabled: false
+    // One page: the rows (50 high) that the list shows at once.
+    readonly property int rowsPerPage: Math.max(1, Math.floor(height / 50))
 
     function openRowMenuAtSelection() {
         const row = list.itemAtIndex(list.rv.selectedRow)
@@ -62,10 +65,19 @@ ListView {
     Keys.onEnterPressed: list.rv.openSelected()
     Keys.onMenuPressed: list.openRowMenuAtSelection()
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier) {
+        event.accepted = true
+        if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
             list.openRowMenuAtSelection()
-            event.accepted = true
-        }
+        else if (event.key === Qt.Key_PageUp)
+            list.rv.moveSelection(-list.rowsPerPage)
+        else if (event.key === Qt.Key_PageDown)
+            list.rv.moveSelection(list.rowsPerPage)
+        else if (event.key === Qt.Key_Home)
+            list.rv.selectFirstRow()
+        else if (event.key === Qt.Key_End)
+            list.rv.selectLastRow()
+        else
+            event.accepted = false
     }
 
     Connections {

@@ -252,6 +252,49 @@ private slots:
         QCOMPARE(rv.selectedIndex(), 1);
     }
 
+    // Home and End select the first and the last shown row, with or without a selection before,
+    // and a page move stops at either end.
+    void homeEndAndPageKeysMoveTheSelectionOverTheShownRows() {
+        RV rv;
+        QList<QStringList> rows;
+        for (int i = 0; i < 30; ++i)
+            rows.append({QStringLiteral("u-%1").arg(i), i % 3 == 0 ? "Herr" : "Frau"});
+        rv.setTable(kHeader, table(rows));
+        rv.setSearchText(0, "frau"); // shows records 1, 2, 4, 5, ..., 28, 29: twenty rows
+        QCOMPARE(rv.count(), 20);
+
+        rv.selectLastRow();
+        QCOMPARE(rv.selectedIndex(), 29);
+        rv.selectFirstRow();
+        QCOMPARE(rv.selectedIndex(), 1);
+        rv.moveSelection(8); // one page of eight rows: the ninth shown row
+        QCOMPARE(rv.selectedRow(), 8);
+        QCOMPARE(rv.selectedIndex(), 13);
+        rv.moveSelection(8);
+        rv.moveSelection(8);
+        QCOMPARE(rv.selectedRow(), 19);
+        rv.moveSelection(-8);
+        QCOMPARE(rv.selectedRow(), 11);
+        rv.moveSelection(-8);
+        rv.moveSelection(-8);
+        QCOMPARE(rv.selectedRow(), 0);
+
+        // A selected record that the search hides: End and Home still find the shown rows.
+        rv.selectRecord(3); // "Herr"
+        QCOMPARE(rv.selectedRow(), -1);
+        rv.selectLastRow();
+        QCOMPARE(rv.selectedIndex(), 29);
+        rv.selectRecord(3);
+        rv.selectFirstRow();
+        QCOMPARE(rv.selectedIndex(), 1);
+
+        // No rows shown: nothing to select.
+        rv.setSearchText(0, "niemand");
+        rv.selectFirstRow();
+        rv.selectLastRow();
+        QCOMPARE(rv.selectedIndex(), 1);
+    }
+
     void addedAndEditedRecordsAreShownAndSearched() {
         RV rv;
         rv.setTable(kHeader, table(sampleRows()));
