@@ -23,7 +23,14 @@ ListView {
     }
 
     model: rv
+    // Rows leaving the view wait in a pool and are rebound to other records, so a keystroke
+    // makes no new rows. Only the rows in view exist besides the pool (no cache above or below
+    // the view): assistive technology is offered exactly the rows the screen shows.
     reuseItems: true
+    cacheBuffer: 0
+    // The selection is RV's; a current item of the view's own would keep its row alive (and
+    // offered to assistive technology) after it scrolled out of view.
+    currentIndex: -1
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
@@ -35,6 +42,8 @@ ListView {
         width: ListView.view.width
         rv: list.rv
         listHasFocus: list.activeFocus
+        ListView.onPooled: row.pooled = true
+        ListView.onReused: row.pooled = false
         onMenuRequested: (x, y) => {
             const point = mapToItem(list, x, y)
             list.openRowMenu(row.recordIndex, point.x, point.y)

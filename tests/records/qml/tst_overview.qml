@@ -87,6 +87,55 @@ RecordsTestCase {
         compare(shownRecordIndexes(), [1, 4])
     }
 
+    function manyPeople(count) {
+        let text = header
+        for (let i = 0; i < count; ++i)
+            text += "m-" + i + ";Frau;Vorname" + i + ";Nachname" + i + ";Weg;" + i + ";Ort;00000\r\n"
+        return text
+    }
+
+    // The accessible names of the shown rows that lie (at least in part) in the list's view.
+    function rowsInView() {
+        const list = child("recordList")
+        const names = []
+        for (let row = 0; row < rv().count; ++row) {
+            const top = row * 50 - list.contentY + list.originY
+            if (top + 50 > 0 && top < list.height)
+                names.push(rv().data(rv().index(row, 0), RV.CellsRole).join(", "))
+        }
+        return names
+    }
+
+    // The rows assistive technology is offered, once the list has laid out its rows.
+    function rowsOffered() {
+        const list = child("recordList")
+        list.forceLayout()
+        return Records.accessibleRows(list)
+    }
+
+    // Assistive technology is offered the rows the screen shows, and no others, not even as
+    // hidden: no rows waiting for reuse after a search narrowed the list, no rows made ahead
+    // outside the list's view.
+    function test_screen_reader_is_offered_the_rows_shown() {
+        startOverview(people)
+        compare(rowsOffered().length, 4)
+        search("Nachname", "mü")
+        compare(rowsOffered(), ["Herr, Jürgen, Müller, Hauptstraße, 1, Velmarode, 00000"])
+        search("Nachname", "")
+        compare(rowsOffered().length, 4)
+
+        startOverview(manyPeople(80))
+        child("recordList").contentY = 30 * 50 + 20
+        // A view makes rows ahead of scrolling while the window idles between frames.
+        waitForRendering(child("recordList"))
+        wait(200)
+        const inView = rowsInView()
+        verify(inView.length > 5 && inView.length < 30, inView.length)
+        compare(rowsOffered(), inView)
+        search("Vorname", "vorname7")
+        compare(rowsOffered(), rowsInView())
+    }
+
     function test_left_click_selects_one_row() {
         startOverview(people)
         mouseClick(card(1))
