@@ -2,7 +2,8 @@
 // RecordList.qml in an offscreen window beside a search field. A key typed into (or deleted from)
 // the field runs the filter, updates the model and makes the list lay out its rows; the time
 // measured is the user-interface thread's CPU time from the key event until the window has
-// polished every item for the next frame (rendering itself not counted).
+// polished every item for the next frame (rendering itself not counted). A second round narrows
+// the list below one screenful and widens it again, so rows leave and enter the view.
 #include "app/import_qml_plugins.h"
 #include "bench_database.h"
 #include "records/rv.h"
@@ -41,12 +42,21 @@ ApplicationWindow {
 
     Column {
         anchors.fill: parent
-        RectangleTextField {
-            objectName: "searchField"
-            width: 200
-            height: 50
-            hint: "Suche Nachname..."
-            onTextChanged: root.rv.setSearchText(2, text)
+        Row {
+            RectangleTextField {
+                objectName: "lastNameField"
+                width: 200
+                height: 50
+                hint: "Suche Nachname..."
+                onTextChanged: root.rv.setSearchText(2, text)
+            }
+            RectangleTextField {
+                objectName: "postcodeField"
+                width: 200
+                height: 50
+                hint: "Suche Postleitzahl..."
+                onTextChanged: root.rv.setSearchText(6, text)
+            }
         }
         RecordList {
             width: parent.width
@@ -61,7 +71,6 @@ struct ListWindow {
     RV rv;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
-    QQuickItem* field = nullptr;
 
     ListWindow() {
         bench::Records records = bench::loadDatabase();
@@ -72,10 +81,17 @@ struct ListWindow {
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
         if (!window)
             qFatal("the list window did not load");
-        field = window->findChild<QQuickItem*>(QStringLiteral("searchField"));
-        field->forceActiveFocus();
         if (!QTest::qWaitForWindowExposed(window))
             qFatal("the list window was not shown");
+        QTest::qWait(50);
+    }
+
+    // Sets both search texts (untimed) and puts the keyboard into `focused`.
+    void prepare(const QString& lastName, const QString& postcode, const char* focused) {
+        for (const auto& [name, text] :
+             {std::pair{"lastNameField", lastName}, std::pair{"postcodeField", postcode}})
+            window->findChild<QQuickItem*>(QLatin1String(name))->setProperty("text", text);
+        window->findChild<QQuickItem*>(QLatin1String(focused))->forceActiveFocus();
         QTest::qWait(50);
     }
 
@@ -126,27 +142,50 @@ const QList<Keystroke> kRound = {{Qt::Key_M, "m"},        {Qt::Key_Udiaeresis, "
                                  {Qt::Key_L, "l"},        {Qt::Key_Backspace, ""},
                                  {Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""}};
 
-void BM_Keystroke(benchmark::State& state) {
+// With "müller" as the last name: a postcode typed down to a handful of rows (fewer than the
+// list has room for), then deleted again.
+const QList<Keystroke> kNarrowingRound = {{Qt::Key_3, "3"},        {Qt::Key_4, "4"},
+                                          {Qt::Key_0, "0"},        {Qt::Key_0, "0"},
+                                          {Qt::Key_1, "1"},        {Qt::Key_Backspace, ""},
+                                          {Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""},
+                                          {Qt::Key_Backspace, ""}, {Qt::Key_Backspace, ""}};
+
+void timeKeystrokes(benchmark::State& state, const QList<Keystroke>& round) {
     ListWindow& list = listWindow();
-    const Keystroke& keystroke = kRound[state.range(0)];
+    const Keystroke& keystroke = round[state.range(0)];
     int shown = 0;
     for (auto _ : state) {
         // Type up to this key untimed, then time it, then go back to the empty field.
         for (int i = 0; i < state.range(0); ++i)
-            list.type(kRound[i].key, kRound[i].text);
+            list.type(round[i].key, round[i].text);
         state.SetIterationTime(list.type(keystroke.key, keystroke.text) / 1e3);
         shown = list.rv.count();
-        for (qsizetype i = state.range(0) + 1; i < kRound.size(); ++i)
-            list.type(kRound[i].key, kRound[i].text);
+        for (qsizetype i = state.range(0) + 1; i < round.size(); ++i)
+            list.type(round[i].key, round[i].text);
     }
     state.SetLabel(QStringLiteral("%1 -> %2 rows")
                        .arg(keystroke.text.isEmpty() ? QStringLiteral("backspace") : keystroke.text)
                        .arg(shown)
                        .toStdString());
 }
+
+void BM_Keystroke(benchmark::State& state) {
+    listWindow().prepare({}, {}, "lastNameField");
+    timeKeystrokes(state, kRound);
+}
 // A fixed number of rounds: with manual time, a minimum time would take thousands of frames.
 BENCHMARK(BM_Keystroke)
     ->DenseRange(0, 5)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeToFewRows(benchmark::State& state) {
+    listWindow().prepare(QStringLiteral("müller"), {}, "postcodeField");
+    timeKeystrokes(state, kNarrowingRound);
+}
+BENCHMARK(BM_KeystrokeToFewRows)
+    ->DenseRange(0, 9)
     ->UseManualTime()
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);

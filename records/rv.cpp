@@ -7,7 +7,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <numeric>
 
 RV::RV(QObject* parent)
     : QAbstractListModel(parent)
@@ -83,7 +82,7 @@ void RV::takeLoaded(records::LoadedRecords&& loaded) {
         emit selectedIndexChanged();
     }
     emit headersChanged();
-    showAll(RecordsChanged::Yes);
+    showMatching(RecordsChanged::Yes);
 }
 
 std::optional<QByteArrayView> RV::uuidCell(int index) const {
@@ -113,17 +112,18 @@ int RV::recordOfOccurrence(const std::optional<QByteArray>& uuid, int occurrence
 }
 
 void RV::update_table() {
-    showAll(RecordsChanged::Yes);
+    showMatching(RecordsChanged::Yes);
 }
 
-void RV::showAll(RecordsChanged recordsChanged) {
-    QList<int> all(m_original_data.rowCount());
-    std::iota(all.begin(), all.end(), 0);
-    showRows(std::move(all), recordsChanged);
+// The search fields keep their texts across loads, adds and edits, so whatever refills the list
+// shows the records those texts select (all of them while every field is empty): the list never
+// shows other records than the fields above it say.
+void RV::showMatching(RecordsChanged recordsChanged) {
+    showRows(m_filter.matchingRows(m_searchTexts), recordsChanged);
 }
 
 void RV::filter_table() {
-    showRows(m_filter.matchingRows(m_searchTexts), RecordsChanged::No);
+    showMatching(RecordsChanged::No);
 }
 
 void RV::setSearchText(int field, const QString& text) {
@@ -206,7 +206,8 @@ void RV::selectRecord(int index) {
     emit selectedRowChanged();
 }
 
-void RV::noteMenuOpened() {
+void RV::prepareRowMenu(int index) {
+    selectRecord(index);
     platform::printDiagnostic(QStringLiteral("Rechtsklick erkannt, öffne Menü."));
     QString list;
     QDebug(&list).nospace() << this;

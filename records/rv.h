@@ -51,13 +51,13 @@ public:
     int selectedIndex() const { return m_selectedIndex; }
     int count() const { return static_cast<int>(m_shown.size()); }
 
-    // Replaces the in-memory copy (as a load does) and shows every record.
+    // Replaces the in-memory copy (as a load does) and shows the records the search texts select.
     void setTable(QStringList headers, csv::CellTable rows);
 
     // Reads the record database into the list (behind the busy overlay). A lock failure offers a
     // retry; a missing or unreadable file is reported and leaves the list as it was. When the
     // file holds the very bytes of the last load and the list has not been changed since, the
-    // list keeps its rows and, as after any load, shows all of them.
+    // list keeps its rows. After any load the list shows the records the search texts select.
     Q_INVOKABLE void load_csv_data();
     // Which row of the record database the record at `index` is: its UUID (none for a blank
     // line) and how many rows before it carry the same, as the list holds them now. An edit takes
@@ -69,6 +69,7 @@ public:
     // `givenUp` runs when the record will not be stored (see records::showFailure).
     void save_to_csv(int index, const records::RowKey& stored, std::function<void()> givenUp = {});
 
+    // Both show the records the search texts select; update_table after the records changed.
     Q_INVOKABLE void update_table();
     Q_INVOKABLE void filter_table();
     Q_INVOKABLE void setSearchText(int field, const QString& text);
@@ -80,8 +81,9 @@ public:
 
     // Left click on a row.
     Q_INVOKABLE void selectRecord(int index);
-    // Right click on a row: the view opens the row menu; the selection stays.
-    Q_INVOKABLE void noteMenuOpened();
+    // Right click on a row (or the context-menu key at the selected row), before the view opens
+    // the row menu there: the row becomes the selected one, as the menu acts on the selected row.
+    Q_INVOKABLE void prepareRowMenu(int index);
     // The row menu's entry; returns whether the menu is to close.
     Q_INVOKABLE bool menu_callback(const QString& text_item);
     // Double click on a row: reads the record from the file (the first row with its UUID) and
@@ -91,9 +93,13 @@ public:
 
     // Keyboard use of the list (rv_keyboard.cpp).
     int selectedRow() const;
-    // Up (-1) and Down (+1): selects the shown row `step` rows away from the selected one,
-    // stopping at the first and last row; without a shown selection, the first row.
+    // Up (-1) and Down (+1), Page Up and Page Down (minus or plus the rows the view shows at
+    // once): selects the shown row `step` rows away from the selected one, stopping at the first
+    // and last row; without a shown selection, the first row.
     Q_INVOKABLE void moveSelection(int step);
+    // Home and End: selects the first or the last shown row.
+    Q_INVOKABLE void selectFirstRow();
+    Q_INVOKABLE void selectLastRow();
     // Enter: opens the selected record as a double click does; false when no row is selected.
     Q_INVOKABLE bool openSelected();
 
@@ -125,7 +131,7 @@ private:
     // Whether the records behind the shown positions may hold other cells than before.
     enum class RecordsChanged { No, Yes };
     void showRows(QList<int> rows, RecordsChanged recordsChanged);
-    void showAll(RecordsChanged recordsChanged);
+    void showMatching(RecordsChanged recordsChanged);
     void takeLoaded(records::LoadedRecords&& loaded);
     void takeLoadOutcome(const records::RecordsOutcome& outcome);
     void refreshSelectionRow(int recordIndex);

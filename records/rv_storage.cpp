@@ -53,7 +53,7 @@ void RV::takeLoadOutcome(const records::RecordsOutcome& outcome) {
     } else {
         // The file holds what the list holds: only what a load shows changes.
         platform::printDiagnostic(QStringLiteral("CSV Headers: ") + listText(m_headers));
-        showAll(RecordsChanged::No);
+        showMatching(RecordsChanged::No);
     }
     emit loaded();
 }

@@ -12,6 +12,9 @@ ListView {
     required property QRRecycleView list
 
     model: list
+    // Rows exist only for the codes in view (none made ahead of scrolling), so assistive
+    // technology is offered the rows on screen alone.
+    cacheBuffer: 0
     clip: true
     // A narrow gap tells the grey rows apart.
     spacing: 6

@@ -16,12 +16,17 @@ Rectangle {
     required property bool selected
     // The list has the keyboard focus: the selected row shows it with a frame.
     property bool listHasFocus: false
+    // The row waits in the list's pool for reuse, still holding the record it showed last: it is
+    // neither drawn nor part of the accessibility tree (with its labels) until it shows a row.
+    property bool pooled: false
 
     // Right click: the list opens its row menu at this point of the row.
     signal menuRequested(real x, real y)
 
     height: 50
+    visible: !pooled
     color: selected ? Qt.rgba(0.8, 0.8, 0.8, 1) : "white"
+    Accessible.ignored: pooled
     Accessible.role: Accessible.ListItem
     Accessible.name: cells.join(", ")
     Accessible.selected: selected
@@ -44,6 +49,7 @@ Rectangle {
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
                 color: card.Material.foreground
+                Accessible.ignored: card.pooled
             }
         }
     }

@@ -13,16 +13,24 @@ ListView {
 
     required property RV rv
 
-    // Opens the row menu with its top left corner at (x, y) of the list, kept inside the list.
-    function openRowMenu(x: real, y: real) {
-        list.rv.noteMenuOpened()
+    // Opens the row menu for the record at `recordIndex` with its top left corner at (x, y) of
+    // the list, kept inside the list.
+    function openRowMenu(recordIndex: int, x: real, y: real) {
+        list.rv.prepareRowMenu(recordIndex)
         rowMenu.x = Math.min(x, list.width - rowMenu.width)
         rowMenu.y = Math.min(y, list.height - rowMenu.height)
         rowMenu.open()
     }
 
     model: rv
+    // Rows leaving the view wait in a pool and are rebound to other records, so a keystroke
+    // makes no new rows. Only the rows in view exist besides the pool (no cache above or below
+    // the view): assistive technology is offered exactly the rows the screen shows.
     reuseItems: true
+    cacheBuffer: 0
+    // The selection is RV's; a current item of the view's own would keep its row alive (and
+    // offered to assistive technology) after it scrolled out of view.
+    currentIndex: -1
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
@@ -30,28 +38,34 @@ ListView {
     Accessible.name: "Datensätze"
 
     delegate: Card {
+        id: row
         width: ListView.view.width
         rv: list.rv
         listHasFocus: list.activeFocus
+        ListView.onPooled: row.pooled = true
+        ListView.onReused: row.pooled = false
         onMenuRequested: (x, y) => {
             const point = mapToItem(list, x, y)
-            list.openRowMenu(point.x, point.y)
+            list.openRowMenu(row.recordIndex, point.x, point.y)
         }
     }
 
     // --- Keyboard use -------------------------------------------------------------------------
-    // Tab reaches the list from the search bar; Up/Down move the selection (kept in view), Enter
-    // opens the selected record as a double click does, the context-menu key or Shift+F10 opens
-    // the row menu at the selected row. RV decides which record that is.
+    // Tab reaches the list from the search bar; Up/Down, Page Up/Page Down, Home and End move the
+    // selection (kept in view), Enter opens the selected record as a double click does, the
+    // context-menu key or Shift+F10 opens the row menu at the selected row. RV decides which
+    // record that is.
     activeFocusOnTab: true
     keyNavigationEnabled: false
+    // One page: the rows (50 high) that the list shows at once.
+    readonly property int rowsPerPage: Math.max(1, Math.floor(height / 50))
 
     function openRowMenuAtSelection() {
         const row = list.itemAtIndex(list.rv.selectedRow)
         if (!row)
             return
         const point = row.mapToItem(list, 24, row.height / 2)
-        list.openRowMenu(point.x, point.y)
+        list.openRowMenu(list.rv.selectedIndex, point.x, point.y)
     }
 
     Keys.onUpPressed: list.rv.moveSelection(-1)
@@ -60,10 +74,19 @@ ListView {
     Keys.onEnterPressed: list.rv.openSelected()
     Keys.onMenuPressed: list.openRowMenuAtSelection()
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier) {
+        event.accepted = true
+        if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
             list.openRowMenuAtSelection()
-            event.accepted = true
-        }
+        else if (event.key === Qt.Key_PageUp)
+            list.rv.moveSelection(-list.rowsPerPage)
+        else if (event.key === Qt.Key_PageDown)
+            list.rv.moveSelection(list.rowsPerPage)
+        else if (event.key === Qt.Key_Home)
+            list.rv.selectFirstRow()
+        else if (event.key === Qt.Key_End)
+            list.rv.selectLastRow()
+        else
+            event.accepted = false
     }
 
     Connections {

@@ -5,6 +5,7 @@
 #include "records/main_screen.h"
 #include "shell/shared_screen_manager.h"
 
+#include <QAccessible>
 #include <QtQml/qqml.h>
 
 RecordsFixture::~RecordsFixture() = default;
@@ -42,6 +43,23 @@ void RecordsFixture::holdLock() {
 void RecordsFixture::releaseLock() {
     m_lock.reset();
     m_lockedFile.close();
+}
+
+QStringList RecordsFixture::accessibleRows(QQuickItem* list) const {
+    QStringList rows;
+    QAccessibleInterface* view = list ? QAccessible::queryAccessibleInterface(list) : nullptr;
+    if (!view)
+        return rows;
+    for (int i = 0; i < view->childCount(); ++i) {
+        const QAccessibleInterface* row = view->child(i);
+        if (!row || row->role() != QAccessible::ListItem)
+            continue;
+        const QAccessible::State state = row->state();
+        const bool hidden = state.invisible || state.offscreen;
+        rows.append((hidden ? QStringLiteral("hidden: ") : QString()) +
+                    row->text(QAccessible::Name));
+    }
+    return rows;
 }
 
 void RecordsQuickSetup::applicationAvailable() {

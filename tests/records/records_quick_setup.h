@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QQuickItem>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ public:
     Q_INVOKABLE int handOverCount() const;
     Q_INVOKABLE void holdLock();
     Q_INVOKABLE void releaseLock();
+    // The rows that assistive technology is offered under `list`, as the platform's
+    // accessibility bridge sees them: the accessible names of its children with the list item
+    // role, each that is reported invisible or off screen marked with a leading "hidden: ".
+    Q_INVOKABLE QStringList accessibleRows(QQuickItem* list) const;
 
 private:
     FakeDetailScreen* detail() const;

@@ -241,17 +241,23 @@ private slots:
         HeldLock lock(folder.path("datenbank.csv"));
         QVERIFY(lock.held());
 
+        rv.setSearchText(5, "velm");
+        QCOMPARE(rv.count(), 2);
+
         QSignalSpy retries(Feedback::instance(), &Feedback::retryDialogRequested);
         rv.load_csv_data();
         RetryRequest* request = waitForRetryDialog(retries);
         QVERIFY(request);
-        QCOMPARE(rv.count(), 3); // the list as it was
+        QCOMPARE(rv.count(), 2); // the list as it was
 
         lock.release();
         QSignalSpy loaded(&rv, &RV::loaded);
         request->retry(); // "Erneut versuchen": closes the dialog and loads
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(rv.count(), 4);
+        QCOMPARE(rv.original_data().rowCount(), 4);
+        // The search text still selects: the new record in Velmarode, not the one in Kassel.
+        QCOMPARE(rv.count(), 3);
+        QCOMPARE(rv.data(rv.index(2), RV::RecordIndexRole).toInt(), 3);
         QCOMPARE(retries.count(), 1);
     }
 
@@ -285,9 +291,8 @@ private slots:
     }
 
     // An entry of the overview whose file still holds the bytes of the last load keeps the list
-    // as loaded (no second parse) but shows what any load shows: every record, the search texts
-    // kept for the next change. Other bytes of the same length, or a list changed in memory
-    // since, load in full.
+    // as loaded (no second parse) and shows what any load shows: the records the search texts
+    // select. Other bytes of the same length, or a list changed in memory since, load in full.
     void unchangedFileKeepsTheList() {
         WorkingFolder folder(kDatabase);
         RV rv;
@@ -297,7 +302,8 @@ private slots:
         rv.setSearchText(1, "anna");
         QCOMPARE(rv.count(), 1);
         QVERIFY(load(rv));
-        QCOMPARE(rv.count(), 3);
+        QCOMPARE(rv.count(), 1);
+        QCOMPARE(rv.data(rv.index(0), RV::RecordIndexRole).toInt(), 1);
         QCOMPARE(rv.searchTexts().at(1), "anna");
         QCOMPARE(rv.original_data().source().constData(), parsed);
 

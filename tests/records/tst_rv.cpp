@@ -28,6 +28,9 @@ QVariant role(const RV& rv, int row, RV::Role role) {
     return rv.data(rv.index(row), role);
 }
 
+// The ways the list is filled anew.
+enum class Refill { Reload, Refresh, AddMatching, AddOther, EditToOther };
+
 QList<int> shownRecords(const RV& rv) {
     QList<int> records;
     for (int row = 0; row < rv.rowCount(); ++row)
@@ -65,10 +68,52 @@ private slots:
         rv.setSearchText(0, "HERR");
         rv.setSearchText(1, "max");
         QCOMPARE(shownRecords(rv), QList<int>{2});
-        // A refresh shows every record; the search texts stay for the next change.
-        rv.update_table();
-        QCOMPARE(shownRecords(rv), (QList<int>{0, 1, 2, 3, 4}));
-        QCOMPARE(rv.searchTexts().at(1), "max");
+    }
+
+    // Whatever refills the list (a load, an added or an edited record) shows the records that
+    // the search texts select, as the search fields still show those texts.
+    void refilledListShowsWhatTheSearchTextsSelect_data() {
+        QTest::addColumn<int>("refill");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("reload") << int(Refill::Reload) << QList<int>{0, 2, 3};
+        QTest::newRow("refresh") << int(Refill::Refresh) << QList<int>{0, 2};
+        QTest::newRow("added record that matches")
+            << int(Refill::AddMatching) << QList<int>{0, 2, 5};
+        QTest::newRow("added record that does not") << int(Refill::AddOther) << QList<int>{0, 2};
+        QTest::newRow("edited out of the search") << int(Refill::EditToOther) << QList<int>{2};
+    }
+    void refilledListShowsWhatTheSearchTextsSelect() {
+        QFETCH(int, refill);
+        QFETCH(QList<int>, shown);
+        RV rv;
+        rv.setTable(kHeader, table(sampleRows()));
+        rv.setSearchText(5, "velm");
+        QCOMPARE(shownRecords(rv), (QList<int>{0, 2}));
+        const QStringList kassel{"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Kassel", "1"};
+        const QStringList velmarode{"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "1"};
+        switch (Refill(refill)) {
+        case Refill::Reload: {
+            QList<QStringList> rows = sampleRows();
+            rows[3] = velmarode;
+            rv.setTable(kHeader, table(rows));
+            break;
+        }
+        case Refill::Refresh:
+            rv.update_table();
+            break;
+        case Refill::AddMatching:
+            rv.appendRecord(velmarode);
+            break;
+        case Refill::AddOther:
+            rv.appendRecord(kassel);
+            break;
+        case Refill::EditToOther:
+            rv.replaceRecord(0, kassel);
+            break;
+        }
+        QCOMPARE(shownRecords(rv), shown);
+        QCOMPARE(rv.count(), shown.size());
+        QCOMPARE(rv.searchTexts().at(5), "velm");
     }
 
     // A keystroke changes the rows in view in place and removes or inserts only at the end, so
@@ -168,6 +213,13 @@ private slots:
         QVERIFY(rv.menu_callback("Bearbeiten"));
         QCOMPARE(edit.count(), 1);
         QCOMPARE(edit.at(0).at(0).toInt(), 4);
+
+        // The menu opened at another row than the one clicked last edits the row it is at.
+        rv.selectRecord(1);
+        rv.prepareRowMenu(2);
+        QCOMPARE(rv.selectedIndex(), 2);
+        QVERIFY(rv.menu_callback("Bearbeiten"));
+        QCOMPARE(edit.last().at(0).toInt(), 2);
         // The dialog gets the record as stored, filled up to the UUID and seven fields.
         QCOMPARE(rv.card_data(4), (QStringList{"u-4", "Frau", "", "", "", "", "", ""}));
     }
@@ -200,17 +252,61 @@ private slots:
         QCOMPARE(rv.selectedIndex(), 1);
     }
 
+    // Home and End select the first and the last shown row, with or without a selection before,
+    // and a page move stops at either end.
+    void homeEndAndPageKeysMoveTheSelectionOverTheShownRows() {
+        RV rv;
+        QList<QStringList> rows;
+        for (int i = 0; i < 30; ++i)
+            rows.append({QStringLiteral("u-%1").arg(i), i % 3 == 0 ? "Herr" : "Frau"});
+        rv.setTable(kHeader, table(rows));
+        rv.setSearchText(0, "frau"); // shows records 1, 2, 4, 5, ..., 28, 29: twenty rows
+        QCOMPARE(rv.count(), 20);
+
+        rv.selectLastRow();
+        QCOMPARE(rv.selectedIndex(), 29);
+        rv.selectFirstRow();
+        QCOMPARE(rv.selectedIndex(), 1);
+        rv.moveSelection(8); // one page of eight rows: the ninth shown row
+        QCOMPARE(rv.selectedRow(), 8);
+        QCOMPARE(rv.selectedIndex(), 13);
+        rv.moveSelection(8);
+        rv.moveSelection(8);
+        QCOMPARE(rv.selectedRow(), 19);
+        rv.moveSelection(-8);
+        QCOMPARE(rv.selectedRow(), 11);
+        rv.moveSelection(-8);
+        rv.moveSelection(-8);
+        QCOMPARE(rv.selectedRow(), 0);
+
+        // A selected record that the search hides: End and Home still find the shown rows.
+        rv.selectRecord(3); // "Herr"
+        QCOMPARE(rv.selectedRow(), -1);
+        rv.selectLastRow();
+        QCOMPARE(rv.selectedIndex(), 29);
+        rv.selectRecord(3);
+        rv.selectFirstRow();
+        QCOMPARE(rv.selectedIndex(), 1);
+
+        // No rows shown: nothing to select.
+        rv.setSearchText(0, "niemand");
+        rv.selectFirstRow();
+        rv.selectLastRow();
+        QCOMPARE(rv.selectedIndex(), 1);
+    }
+
     void addedAndEditedRecordsAreShownAndSearched() {
         RV rv;
         rv.setTable(kHeader, table(sampleRows()));
         rv.setSearchText(2, "krüger");
         QCOMPARE(rv.rowCount(), 0);
         rv.appendRecord({"u-5", "Frau", "Eva", "Krüger", "Ring", "4", "Velmarode", "00000"});
-        QCOMPARE(shownRecords(rv), (QList<int>{0, 1, 2, 3, 4, 5})); // the list shows all
+        QCOMPARE(shownRecords(rv), QList<int>{5});
         rv.replaceRecord(0, {"u-0", "Herr", "Jürgen", "Krüger", "Weg", "1", "Kassel", "1"});
         QCOMPARE(role(rv, 0, RV::CellsRole).toStringList().at(2), "Krüger");
-        rv.filter_table();
         QCOMPARE(shownRecords(rv), (QList<int>{0, 5}));
+        rv.setSearchText(2, "");
+        QCOMPARE(role(rv, 5, RV::CellsRole).toStringList().at(2), "Krüger");
     }
 };
 

@@ -87,7 +87,7 @@ RecordsTestCase {
 
     function test_save_appends_one_row_and_shows_it_last() {
         startOverview(two)
-        search("Nachname", "müller")
+        search("Ort", "velm")
         compare(rv().count, 1)
         const dialog = openAddDialog()
         fill({ Anrede: "Frau", Vorname: " Eva ", Nachname: "Krüger", Strasse: "Am Ring; Nord",
@@ -100,17 +100,17 @@ RecordsTestCase {
         const match = /^([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12});(.*)\r\n$/.exec(added)
         verify(match, added)
         compare(match[2], "Frau; Eva ;Krüger;\"Am Ring; Nord\";4;Velmarode;00000")
-        // The list shows every record, the new one last; the search text stays.
-        compare(rv().count, 3)
-        compare(shownCells()[2], ["Frau", "Eva", "Krüger", "Am Ring; Nord", "4", "Velmarode", "00000"])
-        compare(child("search_Nachname").text, "müller")
+        // The list shows what the search text selects, the new record last.
+        compare(rv().count, 2)
+        compare(shownCells()[1], ["Frau", "Eva", "Krüger", "Am Ring; Nord", "4", "Velmarode", "00000"])
+        compare(child("search_Ort").text, "velm")
 
         // A second dialog starts afresh and gets another UUID.
         openAddDialog()
         compare(child("field_Anrede").text, "")
         fill({ Anrede: "Herr", Vorname: "Tom", Nachname: "Ode", Strasse: "Weg", Hausnummer: "5" })
         pressSave()
-        tryCompare(rv(), "count", 4, 5000)
+        tryCompare(rv(), "count", 3, 5000)
         const rows = Fixture.readFile("datenbank.csv").split("\r\n")
         compare(rows.length, 6)
         verify(rows[4].substring(0, 36) !== rows[3].substring(0, 36))

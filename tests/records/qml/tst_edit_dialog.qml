@@ -69,9 +69,9 @@ RecordsTestCase {
                 + "u-0;Herr;Jürgen;Müller;Hauptstraße;1;Velmarode;00000\r\n"
                 + "u-1;Frau; Anna ;\"Schmidt; Ober\";Bergweg;12a;Kassel;34117\r\n"
                 + "u-2;Herr;Max;;Am Markt;3;Velmarode;00000\r\n")
-        // The list shows all records, the edited one at its place.
-        compare(shownRecordIndexes(), [0, 1, 2])
-        compare(shownCells()[2][2], "")
+        // The list still shows what the search text selects, the edited record at its place.
+        compare(shownRecordIndexes(), [0, 2])
+        compare(shownCells()[1][2], "")
     }
 
     function test_tab_types_a_tab() {

@@ -68,6 +68,47 @@ RecordsTestCase {
                "row 39 is in view")
     }
 
+    function rowInView(row) {
+        const list = child("recordList")
+        const item = list.itemAtIndex(row)
+        return item !== null && item.y >= list.contentY - 1
+                && item.y + item.height <= list.contentY + list.height + 1
+    }
+
+    // Home, End, Page Up and Page Down move the selection to the first row, the last row and one
+    // page (the rows the list shows at once) up or down, and the selected row comes into view.
+    function test_home_end_and_page_keys_move_the_selection() {
+        startOverview(manyPeople(60))
+        focusList()
+        const list = child("recordList")
+        const page = Math.floor(list.height / 50)
+        verify(page > 2 && page < 30, "the list shows a part of the rows: " + page)
+        keyClick(Qt.Key_End)
+        compare(rv().selectedIndex, 59)
+        tryVerify(() => rowInView(59), 5000, "the last row in view")
+        keyClick(Qt.Key_Home)
+        compare(rv().selectedIndex, 0)
+        tryVerify(() => rowInView(0), 5000, "the first row in view")
+        keyClick(Qt.Key_PageDown)
+        compare(rv().selectedIndex, page)
+        tryVerify(() => rowInView(page), 5000, "one page down in view")
+        keyClick(Qt.Key_PageDown)
+        compare(rv().selectedIndex, 2 * page)
+        tryVerify(() => rowInView(2 * page), 5000, "two pages down in view")
+        keyClick(Qt.Key_PageUp)
+        compare(rv().selectedIndex, page)
+        keyClick(Qt.Key_End)
+        keyClick(Qt.Key_PageDown)
+        compare(rv().selectedIndex, 59, "stops at the last row")
+        keyClick(Qt.Key_PageUp)
+        compare(rv().selectedIndex, 59 - page)
+        tryVerify(() => rowInView(59 - page), 5000, "one page up in view")
+        keyClick(Qt.Key_Home)
+        keyClick(Qt.Key_PageUp)
+        compare(rv().selectedIndex, 0, "stops at the first row")
+        verify(list.activeFocus, "the list keeps the keyboard")
+    }
+
     function test_enter_opens_the_selected_record() {
         startOverview(people)
         focusList()

@@ -61,17 +61,79 @@ RecordsTestCase {
         compare(shownRecordIndexes(), [0, 1, 2, 3])
     }
 
-    function test_reload_on_entry_keeps_search_texts_and_shows_all() {
+    SignalSpy {
+        id: loads
+        signalName: "loaded"
+    }
+
+    // Back on the overview the list shows what the search fields say, whether the file changed
+    // meanwhile or not.
+    function test_reload_on_entry_shows_what_the_search_fields_say() {
         startOverview(people)
+        loads.target = rv()
         search("Ort", "kassel")
         compare(shownRecordIndexes(), [1])
-        Fixture.writeFile("datenbank.csv", people + "u-4;Frau;Eva;Krüger;Ring;4;Kassel;34119\r\n")
         SharedScreenManager.current = "datensatz_screen"
         SharedScreenManager.current = "main_screen"
-        tryCompare(rv(), "count", 5, 5000)
+        tryCompare(loads, "count", 1, 5000)
+        compare(shownRecordIndexes(), [1])
+
+        Fixture.writeFile("datenbank.csv", people + "u-4;Frau;Eva;Krüger;Ring;4;Kassel;34119\r\n"
+                          + "u-5;Herr;Tom;Wolf;Ring;5;Velmarode;00000\r\n")
+        SharedScreenManager.current = "datensatz_screen"
+        SharedScreenManager.current = "main_screen"
+        tryCompare(loads, "count", 2, 5000)
         compare(child("search_Ort").text, "kassel")
-        search("Ort", "kassel")
         compare(shownRecordIndexes(), [1, 4])
+    }
+
+    function manyPeople(count) {
+        let text = header
+        for (let i = 0; i < count; ++i)
+            text += "m-" + i + ";Frau;Vorname" + i + ";Nachname" + i + ";Weg;" + i + ";Ort;00000\r\n"
+        return text
+    }
+
+    // The accessible names of the shown rows that lie (at least in part) in the list's view.
+    function rowsInView() {
+        const list = child("recordList")
+        const names = []
+        for (let row = 0; row < rv().count; ++row) {
+            const top = row * 50 - list.contentY + list.originY
+            if (top + 50 > 0 && top < list.height)
+                names.push(rv().data(rv().index(row, 0), RV.CellsRole).join(", "))
+        }
+        return names
+    }
+
+    // The rows assistive technology is offered, once the list has laid out its rows.
+    function rowsOffered() {
+        const list = child("recordList")
+        list.forceLayout()
+        return Records.accessibleRows(list)
+    }
+
+    // Assistive technology is offered the rows the screen shows, and no others, not even as
+    // hidden: no rows waiting for reuse after a search narrowed the list, no rows made ahead
+    // outside the list's view.
+    function test_screen_reader_is_offered_the_rows_shown() {
+        startOverview(people)
+        compare(rowsOffered().length, 4)
+        search("Nachname", "mü")
+        compare(rowsOffered(), ["Herr, Jürgen, Müller, Hauptstraße, 1, Velmarode, 00000"])
+        search("Nachname", "")
+        compare(rowsOffered().length, 4)
+
+        startOverview(manyPeople(80))
+        child("recordList").contentY = 30 * 50 + 20
+        // A view makes rows ahead of scrolling while the window idles between frames.
+        waitForRendering(child("recordList"))
+        wait(200)
+        const inView = rowsInView()
+        verify(inView.length > 5 && inView.length < 30, inView.length)
+        compare(rowsOffered(), inView)
+        search("Vorname", "vorname7")
+        compare(rowsOffered(), rowsInView())
     }
 
     function test_left_click_selects_one_row() {
@@ -89,29 +151,38 @@ RecordsTestCase {
         verify(card(0).selected)
     }
 
-    function test_menu_edits_the_selected_record_not_the_clicked_one() {
+    // A right click selects the row it is on, so the menu's "Bearbeiten" (which acts on the
+    // selected row) edits the person at which the menu was opened.
+    function test_right_click_selects_its_row_and_the_menu_edits_it() {
         startOverview(people)
         const menu = child("rowMenu")
-        mouseClick(card(2), 20, 20, Qt.RightButton)
-        tryCompare(menu, "opened", true)
-        compare(rv().selectedIndex, -1)
-        mouseClick(child("editMenuEntry"))
-        verify(menu.opened) // nothing selected: nothing happens
-        menu.close()
-        tryCompare(menu, "visible", false)
-
         mouseClick(card(1))
-        mouseClick(card(3), 20, 20, Qt.RightButton)
         compare(rv().selectedIndex, 1)
+        mouseClick(card(3), 20, 20, Qt.RightButton)
         tryCompare(menu, "opened", true)
+        compare(rv().selectedIndex, 3)
+        verify(card(3).selected)
+        verify(!card(1).selected)
         compare(child("editMenuEntry").height, 56)
         mouseClick(child("editMenuEntry"))
         tryCompare(menu, "opened", false)
         const dialog = child("editEntryDialog")
         tryCompare(dialog, "opened", true)
-        compare(child("field_Vorname").text, "Anna")
-        compare(child("field_Nachname").text, "Schmidt, geb. Ober")
+        compare(child("field_Vorname").text, "Maria")
+        compare(child("field_Nachname").text, "Weber")
         dialog.close()
+        tryVerify(() => dialog.visible !== true)
+        waitUntilGone("editEntryDialog")
+
+        // Under a filter that hides the selected record: the record at the clicked row.
+        search("Ort", "velm")
+        mouseClick(card(1), 20, 20, Qt.RightButton)
+        tryCompare(menu, "opened", true)
+        compare(rv().selectedIndex, 2)
+        mouseClick(child("editMenuEntry"))
+        tryCompare(child("editEntryDialog"), "opened", true)
+        compare(child("field_Vorname").text, "Ömer")
+        child("editEntryDialog").close()
     }
 
     function test_double_click_hands_over_the_first_row_with_that_uuid() {

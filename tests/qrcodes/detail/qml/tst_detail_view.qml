@@ -22,12 +22,14 @@ AppTestCase {
                 ["Postleitzahl", "10115"]]
     }
 
-    function showRecord() {
+    // The detail screen showing the record, with `register` (or one code of the record and one
+    // of another) as the QR code register.
+    function showRecord(register) {
         signIn()
         wait(400) // the overview's entry follows its slide
         tryCompare(Busy, "active", false, 10000)
         Fixture.writeFile("datenbank.csv", header + owner + ";Frau;Anna;Schmidt;Hauptstr.;5a;Berlin;10115\r\n")
-        Fixture.writeFile("qrcodes.csv", registerHeader
+        Fixture.writeFile("qrcodes.csv", register ?? registerHeader
                           + "11111111-2222-4333-8444-555555555551;" + owner
                           + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n"
                           + "11111111-2222-4333-8444-555555555552;bbbbbbbb-bbbb-4ccc-8ddd-eeeeeeeeeeee"
@@ -184,6 +186,31 @@ AppTestCase {
         compare(find(view, "valueLabel1").text, "Anna")
         compare(find(view, "valueLabel5").text, "Berlin")
         tryCompare(find(view, "qr_rv"), "count", 1)
+    }
+
+    // Rows exist only for the codes in view: a row kept above or below the view would be offered
+    // to assistive technology as a row on screen.
+    function test_rows_are_made_only_for_the_codes_in_view() {
+        let register = registerHeader
+        for (let i = 0; i < 9; ++i)
+            register += "11111111-2222-4333-8444-55555555556" + i + ";" + owner
+                    + ";2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n"
+        const list = find(showRecord(register), "qr_rv")
+        tryCompare(list, "count", 9)
+        list.positionViewAtEnd()
+        // A view makes rows ahead of scrolling while the window idles between frames.
+        waitForRendering(list)
+        wait(200)
+        const rows = []
+        for (let i = 0; i < list.contentItem.children.length; ++i) {
+            const item = list.contentItem.children[i]
+            if (item.qrValue !== undefined && item.visible)
+                rows.push(item)
+        }
+        verify(rows.length > 1 && rows.length < 9, rows.length)
+        for (const row of rows)
+            verify(row.y + row.height > list.contentY && row.y < list.contentY + list.height,
+                   row.qrValue + " lies in view")
     }
 
     function test_back_returns_to_the_overview() {
