@@ -6,6 +6,8 @@
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 
+#include <algorithm>
+
 // The record side of the detail screen: showing, editing and saving the record, and the way back.
 
 namespace {
@@ -38,6 +40,13 @@ void DatensatzScreen::on_enter() {
 
 void DatensatzScreen::update_details(const records::FieldList& details_dict) {
     m_details_dict = details_dict;
+    // A record without a UUID (it vanished from the file before it could be read) belongs to
+    // nobody: keeping the owner of the record shown before would list that person's codes under
+    // an empty record, and a new code or a certificate would go to them.
+    const bool hasUuid = std::any_of(details_dict.begin(), details_dict.end(),
+                                     [](const auto& field) { return field.first == kUuidColumn; });
+    if (!hasUuid)
+        setSelectedOwnerUuid(QString());
     update_details_grid(false);
     m_qr_rv->setOwnerUuid(m_selected_owner_uuid);
     m_qr_rv->load_qr_data();

@@ -101,19 +101,27 @@ private slots:
         QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
     }
 
-    void emptyMappingKeepsThePreviousOwner() {
-        QVERIFY(m_screen->get_selected_owner_uuid().isNull());
+    // A record that vanished from the file arrives as an empty mapping: nothing on the screen may
+    // still act for the person shown before (their codes, a new code, a certificate).
+    void emptyMappingBelongsToNobody() {
+        m_workspace->write(DetailWorkspace::kRegister,
+                           DetailWorkspace::kRegisterHeader +
+                               "11111111-2222-4333-8444-555555555555;" + kOwner.toUtf8() +
+                               ";x;kein Aktualisierungsdatum;gültig\r\n");
         m_screen->update_details(records::FieldList{});
         QVERIFY(waitUntilIdle());
         QVERIFY(m_screen->get_selected_owner_uuid().isNull());
         QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
 
         m_screen->update_details(record(kOwner));
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 1);
         m_screen->update_details(records::FieldList{});
         QVERIFY(waitUntilIdle());
         QVERIFY(m_screen->detailsRows().isEmpty());
-        QCOMPARE(m_screen->get_selected_owner_uuid(), kOwner);
-        QCOMPARE(m_screen->qr_rv()->owner_uuid(), kOwner);
+        QVERIFY(m_screen->get_selected_owner_uuid().isNull());
+        QVERIFY(m_screen->qr_rv()->owner_uuid().isNull());
+        QCOMPARE(m_screen->qr_rv()->rowCount(), 0);
     }
 
     void acceptsTheRecordAsVariantPairs() {
