@@ -47,15 +47,20 @@ for _ in $(seq 100); do [ -s "$work/service.log" ] && break; sleep 0.1; done
 url=$(head -n 1 "$work/service.log")
 [ -n "$url" ] || fail "the fake release server did not start"
 
-# The update program hands its standard output on to the main program it starts.
-(cd "$work/install" && DASHBOARD_UPDATE_URL=$url ./updater > "$work/programs.log" 2>&1) ||
-  fail "the update program ended with $?: $(cat "$work/programs.log")"
-for _ in $(seq 300); do
-  grep -q "^Aktuelle Version: $next" "$work/programs.log" && break
-  sleep 0.1
-done
-grep -q "^Aktuelle Version: $next\$" "$work/programs.log" ||
-  fail "the restarted main program is not $next: $(cat "$work/programs.log")"
+# Runs the update program in the program folder and waits until the main program it starts says
+# it is N+1. The update program hands its standard output on to the main program.
+#   run_update LOG WHAT
+run_update() {
+  (cd "$work/install" && DASHBOARD_UPDATE_URL=$url ./updater > "$1" 2>&1) ||
+    fail "$2 ended with $?: $(cat "$1")"
+  for _ in $(seq 300); do
+    grep -q "^Aktuelle Version: $next" "$1" && break
+    sleep 0.1
+  done
+  grep -q "^Aktuelle Version: $next\$" "$1" || fail "$2 did not start $next: $(cat "$1")"
+}
+
+run_update "$work/programs.log" "the update program"
 [ "$(tr -d '\r\n' < "$work/install/version.txt")" = "$next" ] || fail "version.txt not updated"
 [ -x "$work/install/main" ] && [ -x "$work/install/updater" ] || fail "programs lost their mode"
 [ "$(cat "$work/install/token.txt")" = $'kept\r' ] || fail "token.txt was touched"
@@ -70,13 +75,6 @@ done
 [ $running = yes ] || fail "the main program is not running from the program folder"
 
 # A second run (N+1 is current now) removes the set-aside program and starts main again.
-(cd "$work/install" && DASHBOARD_UPDATE_URL=$url ./updater > "$work/second.log" 2>&1) ||
-  fail "the second run ended with $?: $(cat "$work/second.log")"
-for _ in $(seq 300); do
-  grep -q "^Aktuelle Version: $next" "$work/second.log" && break
-  sleep 0.1
-done
-grep -q "^Aktuelle Version: $next\$" "$work/second.log" ||
-  fail "the second run did not start $next: $(cat "$work/second.log")"
+run_update "$work/second.log" "the second run"
 [ ! -e "$work/install/updater.alt" ] || fail "the set-aside update program was not removed"
 echo "updated $version -> $next"

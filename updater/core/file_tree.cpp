@@ -6,14 +6,8 @@
 namespace updater {
 
 bool isProtectedName(const QString& fileName) {
-#ifdef Q_OS_WIN
-    // The file system ignores case there: "Config.ini" would replace "config.ini".
-    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
-#endif
-    return fileName.compare(QLatin1String("config.ini"), sensitivity) == 0 ||
-           fileName.compare(QLatin1String("token.txt"), sensitivity) == 0;
+    return fileName.compare(QLatin1String("config.ini"), kFileNameCase) == 0 ||
+           fileName.compare(QLatin1String("token.txt"), kFileNameCase) == 0;
 }
 
 bool forEachFile(const QString& folder, const std::function<bool(const QFileInfo&)>& visit) {

@@ -33,12 +33,7 @@ bool holdsInstallableFile(const QString& folder) {
 }
 
 bool isOwnProgram(const QString& relativePath) {
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
-#endif
-    return relativePath.compare(QLatin1String(kUpdaterProgram), sensitivity) == 0;
+    return relativePath.compare(QLatin1String(kUpdaterProgram), kFileNameCase) == 0;
 }
 
 } // namespace

@@ -1,16 +1,8 @@
 #include "updater/core/working_files.h"
 
+#include "updater/core/file_tree.h"
+
 namespace updater {
-namespace {
-
-#ifdef Q_OS_WIN
-// The file system ignores case there: "Update_Rollback" is the same folder.
-constexpr Qt::CaseSensitivity kNameCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kNameCase = Qt::CaseSensitive;
-#endif
-
-} // namespace
 
 QString asidePath(const QString& path) {
     return path + QStringLiteral(".alt");
@@ -23,10 +15,10 @@ bool isWorkingPath(const QString& relativePath) {
     while (first.endsWith(u'.') || first.endsWith(u' '))
         first.chop(1);
 #endif
-    return first.compare(QLatin1String(kRollbackFolder), kNameCase) == 0 ||
-           first.startsWith(QLatin1String(kWorkFolder), kNameCase) ||
+    return first.compare(QLatin1String(kRollbackFolder), kFileNameCase) == 0 ||
+           first.startsWith(QLatin1String(kWorkFolder), kFileNameCase) ||
            (!relativePath.contains(u'/') &&
-            first.compare(asidePath(QString::fromLatin1(kUpdaterProgram)), kNameCase) == 0);
+            first.compare(asidePath(QString::fromLatin1(kUpdaterProgram)), kFileNameCase) == 0);
 }
 
 } // namespace updater
