@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+class OpeningClickGuard;
 class QQuickItem;
 
 // Looks after what a popup (dialog, alert, menu) changes while it is open:
@@ -12,7 +15,9 @@ class QQuickItem;
 // - of several modal popups open at once only the lowest dims the window (`dims`), so a stack of
 //   alerts does not turn the window darker with every one;
 // - of several dialogs open at once only the top one casts a shadow (`castsShadow`), so a stack
-//   of alerts does not grow a dark halo.
+//   of alerts does not grow a dark halo;
+// - a modal popup opened by the user is not clicked away by the second click of a double click
+//   (OpeningClickGuard).
 // Use it inside the popup: `PopupKeeper { popup: dialog }`.
 class PopupKeeper : public QObject {
     Q_OBJECT
@@ -53,4 +58,5 @@ private:
     QPointer<QObject> m_popup;
     QPointer<QQuickItem> m_focusBefore;
     Qt::FocusReason m_reasonBefore = Qt::OtherFocusReason;
+    std::unique_ptr<OpeningClickGuard> m_openingClickGuard;
 };

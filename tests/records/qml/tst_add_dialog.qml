@@ -85,6 +85,19 @@ RecordsTestCase {
         compare(Fixture.readFile("datenbank.csv"), two)
     }
 
+    // A double click on the add button opens the dialog once; its second click, beside the
+    // dialog, does not click it away. A later click beside it still closes it.
+    function test_double_click_on_the_add_button_opens_a_dialog_that_stays() {
+        startOverview(two)
+        mouseDoubleClickSequence(child("addButton"))
+        const dialog = child("addEntryDialog")
+        tryCompare(dialog, "opened", true)
+        wait(Qt.styleHints.mouseDoubleClickInterval)
+        verify(dialog.opened)
+        mouseClick(child("addButton"))
+        tryCompare(dialog, "opened", false)
+    }
+
     function test_save_appends_one_row_and_shows_it_last() {
         startOverview(two)
         search("Ort", "velm")

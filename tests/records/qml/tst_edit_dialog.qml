@@ -90,6 +90,20 @@ RecordsTestCase {
         verify(Fixture.readFile("datenbank.csv").includes("u-0;Herr;Jürgen;Müller;Hauptstraße\tb;1;"))
     }
 
+    // A double click on "Bearbeiten" opens the dialog once; its second click, where the menu
+    // was, does not click the dialog away.
+    function test_double_click_on_the_menu_entry_opens_a_dialog_that_stays() {
+        startOverview(people)
+        mouseClick(card(1), 20, 20, Qt.RightButton)
+        tryCompare(child("rowMenu"), "opened", true)
+        mouseDoubleClickSequence(child("editMenuEntry"))
+        const dialog = child("editEntryDialog")
+        tryCompare(dialog, "opened", true)
+        wait(Qt.styleHints.mouseDoubleClickInterval)
+        verify(dialog.opened)
+        compare(child("field_Vorname").text, " Anna ")
+    }
+
     function test_cancel_changes_nothing() {
         startOverview(people)
         const dialog = openEditDialog(0)
