@@ -25,6 +25,7 @@ public:
         if (const std::optional<UserInput::Gesture> gesture =
                 UserInput::instance()->currentGesture())
             m_lastGesture.insert(key, gesture->id);
+        UserInput::instance()->noteAction();
         Entry& entry = m_open[key];
         entry.generation = ++m_lastGeneration;
         // Keyed by address: a later object at the same address must not find these entries.

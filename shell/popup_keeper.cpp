@@ -1,6 +1,5 @@
 #include "shell/popup_keeper.h"
 
-#include "shell/opening_click_guard.h"
 #include "shell/user_input.h"
 
 #include <QList>
@@ -89,10 +88,9 @@ void PopupKeeper::remember() {
         const QVariant reason = m_focusBefore ? m_focusBefore->property("focusReason") : QVariant();
         m_reasonBefore =
             reason.isValid() ? static_cast<Qt::FocusReason>(reason.toInt()) : Qt::OtherFocusReason;
-        const std::optional<UserInput::Gesture> opening = UserInput::instance()->currentGesture();
-        if (opening && isModal(this))
-            m_openingClickGuard = std::make_unique<OpeningClickGuard>(window, m_popup, opening->id);
     }
+    if (isModal(this))
+        UserInput::instance()->noteAction();
     if (!openKeepers().contains(this)) {
         openKeepers().append(this);
         notifyStack();
@@ -121,7 +119,6 @@ void PopupKeeper::giveFocusBack() {
 }
 
 void PopupKeeper::leaveStack() {
-    m_openingClickGuard.reset();
     if (openKeepers().removeAll(this) > 0)
         notifyStack();
 }

@@ -4,9 +4,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-
-class OpeningClickGuard;
 class QQuickItem;
 
 // Looks after what a popup (dialog, alert, menu) changes while it is open:
@@ -16,8 +13,8 @@ class QQuickItem;
 //   alerts does not turn the window darker with every one;
 // - of several dialogs open at once only the top one casts a shadow (`castsShadow`), so a stack
 //   of alerts does not grow a dark halo;
-// - a modal popup opened by the user is not clicked away by the second click of a double click
-//   (OpeningClickGuard).
+// - opening a modal popup is what the user's click or key did (UserInput::noteAction), so the
+//   second click of a double click does not click it away at once.
 // Use it inside the popup: `PopupKeeper { popup: dialog }`.
 class PopupKeeper : public QObject {
     Q_OBJECT
@@ -58,5 +55,4 @@ private:
     QPointer<QObject> m_popup;
     QPointer<QQuickItem> m_focusBefore;
     Qt::FocusReason m_reasonBefore = Qt::OtherFocusReason;
-    std::unique_ptr<OpeningClickGuard> m_openingClickGuard;
 };

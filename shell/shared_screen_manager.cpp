@@ -1,5 +1,7 @@
 #include "shell/shared_screen_manager.h"
 
+#include "shell/user_input.h"
+
 #include "platform/diagnostic_line.h"
 
 #include <QJSEngine>
@@ -65,6 +67,7 @@ void SharedScreenManager::setCurrent(const QString& name) {
     }
     const QString previous = m_current;
     m_current = name;
+    UserInput::instance()->noteAction(); // a double click that switched screens ends with it
     emit currentChanged();
     if (isSignalConnected(QMetaMethod::fromSignal(&SharedScreenManager::switched)))
         emit switched(previous, name, m_transition);

@@ -4,10 +4,14 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QKeyEvent>
+#include <QLineF>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -29,6 +33,24 @@ int doubleClickInterval() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return QGuiApplication::styleHints()->mouseDoubleClickInterval();
     return 400;
+}
+
+// How far the second press of a double click may lie from the first: the platform's setting.
+int doubleClickDistance() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    return 5;
+}
+
+bool isMouseEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -53,10 +75,21 @@ std::optional<UserInput::Gesture> UserInput::currentGesture() const {
     return m_handling ? std::optional<Gesture>(m_gesture) : std::nullopt;
 }
 
+void UserInput::noteAction() {
+    if (m_handling)
+        m_gestureActed = true;
+}
+
 bool UserInput::eventFilter(QObject* watched, QEvent* event) {
-    // Input reaches the window first, then its items: the window's copy counts the gesture.
-    if (watched->isWindowType())
+    // Input reaches the window first, then its items: the window's copy counts the gesture, and
+    // what is left over of a gesture stops there.
+    if (watched->isWindowType()) {
         noteGesture(event);
+        if (isLeftOver(event)) {
+            event->accept();
+            return true;
+        }
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         setKeyboardInUse(true);
@@ -76,12 +109,12 @@ void UserInput::noteGesture(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            beginGesture();
+            beginGesture(event);
         handling();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
-        beginGesture();
+        beginGesture(event);
         handling();
         break;
     case QEvent::KeyRelease:
@@ -95,11 +128,46 @@ void UserInput::noteGesture(QEvent* event) {
     }
 }
 
-void UserInput::beginGesture() {
+void UserInput::beginGesture(QEvent* event) {
     ++m_gesture.id;
     m_gesture.followsQuickly =
         m_sinceGesture.isValid() && m_sinceGesture.elapsed() < doubleClickInterval();
     m_sinceGesture.restart();
+
+    const bool previousActed = std::exchange(m_gestureActed, false);
+    m_gestureIsLeftOver = false;
+    if (event->type() != QEvent::MouseButtonPress) {
+        m_lastPressButton.reset();
+        return;
+    }
+    const auto* press = static_cast<QMouseEvent*>(event);
+    // As the platform judges a double click: the same button, soon after and close to the first
+    // press. (The time is measured as the presses arrive, not by their time stamps, which test
+    // tools set as they like.)
+    const bool secondClick =
+        m_gesture.followsQuickly && m_lastPressButton == press->button() &&
+        QLineF(m_lastPressPosition, press->scenePosition()).length() <= doubleClickDistance();
+    m_gestureIsLeftOver = secondClick && previousActed;
+    // A third click is the first of a new double click.
+    if (secondClick)
+        m_lastPressButton.reset();
+    else
+        m_lastPressButton = press->button();
+    m_lastPressPosition = press->scenePosition();
+}
+
+void UserInput::forgetEarlierGestures() {
+    m_sinceGesture.invalidate();
+    m_gestureActed = false;
+    m_lastPressButton.reset();
+}
+
+bool UserInput::isLeftOver(QEvent* event) const {
+    if (isMouseEvent(event))
+        return m_gestureIsLeftOver && m_handling;
+    if (event->type() == QEvent::KeyPress)
+        return static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_gestureActed;
+    return false;
 }
 
 // The event is handled synchronously, with everything it sets off; the gesture's handling ends

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -18,7 +19,12 @@ class QJSEngine;
 //   show after keyboard use only (a mouse click hides them until the next key);
 // - which gesture (one mouse press or key press with its release and repeats) is being handled
 //   right now, for Press: the second click of a double click or a click right after Enter is not
-//   a press of its own.
+//   a press of its own;
+// - a gesture that did something (started an action, opened a dialog, switched the screen:
+//   noteAction) ends there: the second click of a double click whose first click did something
+//   reaches nothing (not the list that now lies under the pointer, not the space beside the
+//   dialog that just opened), and the repeats of a key held down after its press did something
+//   reach nothing either (not the list that has the focus once the dialog is gone).
 // It watches the application's input from its first use on: AppShell makes sure of that.
 class UserInput : public QObject {
     Q_OBJECT
@@ -40,6 +46,11 @@ public:
     // The gesture whose events are being handled now; none when no input event is (a call from
     // code, a timer, the answer of a worker).
     std::optional<Gesture> currentGesture() const;
+    // The gesture being handled did something. Calls from code outside of input change nothing.
+    void noteAction();
+    // A new start of the window's content (the test harness starts the program many times in
+    // one window): no gesture before it counts for the next one.
+    void forgetEarlierGestures();
 
 signals:
     void keyboardInUseChanged();
@@ -51,13 +62,21 @@ private:
     UserInput();
     void setKeyboardInUse(bool inUse);
     void noteGesture(QEvent* event);
-    void beginGesture();
+    void beginGesture(QEvent* event);
     void handling();
     bool pressesButton(QObject* watched, QEvent* event);
+
+    bool isLeftOver(QEvent* event) const;
 
     bool m_keyboardInUse = false;
     Gesture m_gesture;
     QElapsedTimer m_sinceGesture;
+    bool m_gestureActed = false;
+    // The gesture is the second click of a double click (the same button, within the platform's
+    // time and distance) whose first click did something: its events go nowhere.
+    bool m_gestureIsLeftOver = false;
+    std::optional<Qt::MouseButton> m_lastPressButton; // none: the last gesture was no mouse press
+    QPointF m_lastPressPosition;
     bool m_handling = false;
     bool m_endPending = false;
 };

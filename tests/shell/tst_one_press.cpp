@@ -41,6 +41,41 @@ private:
     QObject* m_owner;
 };
 
+// A window that counts what reaches it. Where `acts`, its left press and Enter start the action
+// "save" of `owner` (as a button that acts on press does); elsewhere they only select something
+// (as a list does), and its double click would open it.
+class CountingWindow : public QWindow {
+public:
+    CountingWindow(QObject* owner, bool acts)
+        : m_owner(owner)
+        , m_acts(acts) {
+        resize(200, 100);
+    }
+    int presses = 0;
+    int doubleClicks = 0;
+    int releases = 0;
+    int keyRepeats = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        ++presses;
+        if (m_acts && event->button() == Qt::LeftButton)
+            Press::begin(m_owner, "save");
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { ++releases; }
+    void mouseDoubleClickEvent(QMouseEvent*) override { ++doubleClicks; }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->isAutoRepeat())
+            ++keyRepeats;
+        else if (m_acts && event->key() == Qt::Key_Return)
+            Press::begin(m_owner, "save");
+    }
+
+private:
+    QObject* m_owner;
+    bool m_acts;
+};
+
 int doubleClickInterval() {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
@@ -165,6 +200,59 @@ private slots:
         QTest::mouseClick(&window, Qt::LeftButton, {}, at, 30);
         settle();
         QCOMPARE(window.started, 7);
+    }
+
+    // The second click of a double click whose first click started an action reaches nothing
+    // (after a quick save the list lies under the pointer, and its double click would open the
+    // person there); the repeats of a held key that started an action reach nothing either (once
+    // the dialog is gone, the list has the focus). A double click or a held key that did nothing
+    // else arrives whole.
+    void whatIsLeftOfAnActingGestureReachesNothing_data() {
+        QTest::addColumn<bool>("acts");
+        QTest::addRow("acting") << true;
+        QTest::addRow("selecting") << false;
+    }
+
+    void whatIsLeftOfAnActingGestureReachesNothing() {
+        QFETCH(bool, acts);
+        QObject owner;
+        CountingWindow window(&owner, acts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle();
+
+        // As the platform delivers a double click: press, release, press, double click, release.
+        // QTest's double click is what the platform delivers: press, release, press, double
+        // click, release.
+        QTest::qWait(doubleClickInterval() + 50);
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(50, 50));
+        settle();
+        QCOMPARE(window.presses, acts ? 1 : 2);
+        QCOMPARE(window.doubleClicks, acts ? 0 : 1);
+        QCOMPARE(window.releases, acts ? 1 : 2);
+
+        QTest::qWait(doubleClickInterval() + 50);
+        QTest::sendKeyEvent(QTest::Press, &window, Qt::Key_Return, QString(), Qt::NoModifier);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QGuiApplication::sendEvent(&window, &again);
+        }
+        QTest::sendKeyEvent(QTest::Release, &window, Qt::Key_Return, QString(), Qt::NoModifier);
+        settle();
+        QCOMPARE(window.keyRepeats, acts ? 0 : 3);
+    }
+
+    // Two clicks at different places are two clicks, however quick.
+    void quickClicksAtTwoPlacesAreNoDoubleClick() {
+        QObject owner;
+        CountingWindow window(&owner, true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(doubleClickInterval() + 50);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 50));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(180, 50), 30);
+        settle();
+        QCOMPARE(window.presses, 2);
     }
 
     // Code that runs an action twice (a test, a retry in a row) is not a double click.

@@ -6,6 +6,7 @@
 #include "platform/update_base_url.h"
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
+#include "shell/user_input.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,6 +99,7 @@ void TestFixture::writeConfig(const QVariant& url, const QString& window,
 }
 
 void TestFixture::restartApp() const {
+    UserInput::instance()->forgetEarlierGestures(); // a quick test's last click is no first click
     SharedScreenManager::instance()->reset();
     LoginApp::instance()->build();
 }
