@@ -31,13 +31,17 @@ Rectangle {
 
     height: 120
     color: Qt.rgba(0.95, 0.95, 0.95, 1)
+    // Read as the row shows the code: issue date, use date, status.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: detailLabels.join(", ")
 
-    // Measures in the labels' own font.
+    // Measures in the labels' own font; not shown, and not offered to assistive technology.
     Label {
         id: uuidAt14
         visible: false
         font.pixelSize: 14
         text: card.qrValue
+        Accessible.ignored: true
     }
     // The longer half of a date label.
     Label {
@@ -45,6 +49,7 @@ Rectangle {
         visible: false
         font.pixelSize: 14
         text: "Uhrzeit: 00:00:00"
+        Accessible.ignored: true
     }
 
     RowLayout {

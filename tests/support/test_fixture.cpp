@@ -6,6 +6,7 @@
 #include "platform/update_base_url.h"
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
+#include "support/accessible_tree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -203,4 +204,8 @@ void TestFixture::clearPrograms() {
     m_quitCount = 0;
     m_programStartSucceeds = true;
     emit programsChanged();
+}
+
+QVariantMap TestFixture::accessibleTree(QObject* object) const {
+    return testsupport::accessibleTree(object);
 }
