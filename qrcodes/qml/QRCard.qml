@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dashboard.Shell
 import Dashboard.QrCodes
 
 // One QR code of the list: tick box, QR image, the code's UUID, then its issue date, use date and
@@ -58,6 +59,7 @@ Rectangle {
         spacing: card.spacing
 
         CheckBox {
+            id: tickBox
             objectName: "tickBox"
             Layout.preferredWidth: 30
             Layout.preferredHeight: 30
@@ -65,6 +67,10 @@ Rectangle {
             checked: card.selected
             Accessible.name: "QR-Code " + card.qrValue + " auswählen"
             onToggled: card.list.setSelected(card.index, checked)
+
+            FocusFrame {
+                control: tickBox
+            }
         }
 
         QrCodeImage {

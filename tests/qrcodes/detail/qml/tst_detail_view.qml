@@ -213,6 +213,22 @@ AppTestCase {
                    row.qrValue + " lies in view")
     }
 
+    // The tick box shows the keyboard focus with the focus frame after keyboard use, as every
+    // control does; a click hides it.
+    function test_tick_box_shows_the_focus_frame_after_keyboard_use() {
+        const view = showRecord()
+        const tickBox = find(find(view, "qr_rv").itemAtIndex(0), "tickBox")
+        mouseClick(tickBox)
+        verify(tickBox.checked)
+        const frame = find(tickBox, "focusFrame")
+        verify(!frame.visible, "no frame after the click")
+        tickBox.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        verify(!tickBox.checked, "Space unticks it")
+        verify(frame.visible, "a frame after the key")
+        verify(frame.width > tickBox.width && frame.height > tickBox.height, "around the box")
+    }
+
     // Nine codes of the record, issued on the 1st to the 9th of March, more than the list shows.
     function nineCodes() {
         let register = registerHeader
