@@ -50,6 +50,7 @@ ListView {
         listHasFocus: list.activeFocus
         ListView.onPooled: row.pooled = true
         ListView.onReused: row.pooled = false
+        onPressedByMouse: list.forceActiveFocus(Qt.MouseFocusReason)
         onMenuRequested: (x, y) => {
             const point = mapToItem(list, x, y)
             list.openRowMenu(row.recordIndex, point.x, point.y)
