@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Dashboard.Shell
 import Dashboard.QrCodes
 
 // One QR code of the list: tick box, QR image, the code's UUID, then its issue date, use date and
@@ -31,13 +32,17 @@ Rectangle {
 
     height: 120
     color: Qt.rgba(0.95, 0.95, 0.95, 1)
+    // Read as the row shows the code: issue date, use date, status.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: detailLabels.join(", ")
 
-    // Measures in the labels' own font.
+    // Measures in the labels' own font; not shown, and not offered to assistive technology.
     Label {
         id: uuidAt14
         visible: false
         font.pixelSize: 14
         text: card.qrValue
+        Accessible.ignored: true
     }
     // The longer half of a date label.
     Label {
@@ -45,6 +50,7 @@ Rectangle {
         visible: false
         font.pixelSize: 14
         text: "Uhrzeit: 00:00:00"
+        Accessible.ignored: true
     }
 
     RowLayout {
@@ -53,6 +59,7 @@ Rectangle {
         spacing: card.spacing
 
         CheckBox {
+            id: tickBox
             objectName: "tickBox"
             Layout.preferredWidth: 30
             Layout.preferredHeight: 30
@@ -60,6 +67,10 @@ Rectangle {
             checked: card.selected
             Accessible.name: "QR-Code " + card.qrValue + " auswählen"
             onToggled: card.list.setSelected(card.index, checked)
+
+            FocusFrame {
+                control: tickBox
+            }
         }
 
         QrCodeImage {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Dashboard.Shell
 import Dashboard.QrCodes
 
 // The QR list of the detail screen: one QRCard per code of the shown record, scrolling when the
@@ -20,6 +21,14 @@ ListView {
     spacing: 6
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    Accessible.role: Accessible.List
+    Accessible.name: "QR-Codes"
+
+    // The view stacks its rows in the order it made them, not as they are shown; assistive
+    // technology reads them in their stacking order, so this keeps them stacked top to bottom.
+    ShownRowOrder {
+        rows: view.contentItem
+    }
 
     delegate: QRCard {
         width: ListView.view.width

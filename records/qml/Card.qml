@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Dashboard.Shell
 import Dashboard.Records
 
 // One row of the record list: one label per cell after the UUID, sharing the width equally, on
@@ -14,12 +15,16 @@ Rectangle {
     required property var cells
     required property int recordIndex
     required property bool selected
-    // The list has the keyboard focus: the selected row shows it with a frame.
+    // The list has the keyboard focus: the selected row shows it with a frame, after keyboard use
+    // (a click shows the row grey, which says enough then).
     property bool listHasFocus: false
     // The row waits in the list's pool for reuse, still holding the record it showed last: it is
     // neither drawn nor part of the accessibility tree (with its labels) until it shows a row.
     property bool pooled: false
 
+    // Any click on the row, before it selects the row or asks for the menu: the list takes the
+    // keyboard focus, so that Enter, the arrows and the context-menu key act on the clicked row.
+    signal pressedByMouse()
     // Right click: the list opens its row menu at this point of the row.
     signal menuRequested(real x, real y)
 
@@ -62,11 +67,12 @@ Rectangle {
     }
 
     Rectangle {
+        objectName: "focusFrame"
         anchors.fill: parent
         color: "transparent"
         border.width: 2
         border.color: "#004d40"
-        visible: card.selected && card.listHasFocus
+        visible: card.selected && card.listHasFocus && UserInput.keyboardInUse
     }
 
     MouseArea {
@@ -74,6 +80,7 @@ Rectangle {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onDoubleClicked: card.rv.openDetails(card.recordIndex)
         onPressed: mouse => {
+            card.pressedByMouse()
             if (mouse.button === Qt.RightButton)
                 card.menuRequested(mouse.x, mouse.y)
             else

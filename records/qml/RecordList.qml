@@ -37,6 +37,12 @@ ListView {
     Accessible.role: Accessible.List
     Accessible.name: "Datensätze"
 
+    // The view stacks its rows in the order it made them, not as they are shown; assistive
+    // technology reads them in their stacking order, so this keeps them stacked top to bottom.
+    ShownRowOrder {
+        rows: list.contentItem
+    }
+
     delegate: Card {
         id: row
         width: ListView.view.width
@@ -44,6 +50,7 @@ ListView {
         listHasFocus: list.activeFocus
         ListView.onPooled: row.pooled = true
         ListView.onReused: row.pooled = false
+        onPressedByMouse: list.forceActiveFocus(Qt.MouseFocusReason)
         onMenuRequested: (x, y) => {
             const point = mapToItem(list, x, y)
             list.openRowMenu(row.recordIndex, point.x, point.y)

@@ -7,6 +7,7 @@
 #include "shell/feedback.h"
 #include "shell/shared_screen_manager.h"
 #include "shell/user_input.h"
+#include "support/accessible_tree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -205,4 +206,8 @@ void TestFixture::clearPrograms() {
     m_quitCount = 0;
     m_programStartSucceeds = true;
     emit programsChanged();
+}
+
+QVariantMap TestFixture::accessibleTree(QObject* object) const {
+    return testsupport::accessibleTree(object);
 }

@@ -91,6 +91,9 @@ public:
     Q_INVOKABLE void holdKey(QWindow* window, int key, int repeats) const;
     int retryCount() const { return m_retryCount; }
 
+    // What assistive technology is offered for `object` and below (support/accessible_tree.h).
+    Q_INVOKABLE QVariantMap accessibleTree(QObject* object) const;
+
 signals:
     void retryCountChanged();
     void programsChanged();

@@ -154,6 +154,62 @@ RecordsTestCase {
         compare(rv().selectedIndex, 1)
     }
 
+    // A click on a row gives the list the keyboard, as in any desktop list, also from a search
+    // field the user typed in: the keys then act on the clicked row.
+    function test_click_on_a_row_gives_the_list_the_keyboard_data() {
+        return [
+            { tag: "Enter opens the clicked record", key: Qt.Key_Return, opens: "Ömer" },
+            { tag: "Down moves from it", key: Qt.Key_Down, selected: 3 },
+            { tag: "Up moves from it", key: Qt.Key_Up, selected: 0 },
+            { tag: "the context-menu key opens its menu", key: Qt.Key_Menu, selected: 2, menu: true }
+        ]
+    }
+
+    function test_click_on_a_row_gives_the_list_the_keyboard(data) {
+        startOverview(people)
+        search("Nachname", "e") // Müller, Özdemir, Weber
+        compare(shownRecordIndexes(), [0, 2, 3])
+        mouseClick(card(1))
+        verify(child("recordList").activeFocus, "the list has the keyboard")
+        compare(rv().selectedIndex, 2)
+        keyClick(data.key)
+        if (data.opens) {
+            tryCompare(SharedScreenManager, "current", "datensatz_screen", 5000)
+            compare(Records.handedOver()[2].value, data.opens)
+            return
+        }
+        compare(rv().selectedIndex, data.selected)
+        if (data.menu)
+            tryCompare(child("rowMenu"), "opened", true)
+        compare(child("search_Nachname").text, "e", "nothing typed into the search field")
+    }
+
+    // The selected row shows the list's keyboard focus with a frame after keyboard use only, as
+    // every focus frame does: after a click the grey row says enough.
+    function test_row_frame_shows_after_keyboard_use_only() {
+        startOverview(people)
+        mouseClick(card(1))
+        verify(child("recordList").activeFocus)
+        verify(!findChild(card(1), "focusFrame").visible, "no frame after the click")
+        keyClick(Qt.Key_Down)
+        verify(findChild(card(2), "focusFrame").visible, "a frame after the key")
+    }
+
+    // After a click on a row, a click in a search field puts the keyboard back there.
+    function test_click_in_a_search_field_after_a_row_takes_the_keyboard() {
+        startOverview(people)
+        search("Nachname", "e")
+        mouseClick(card(0))
+        verify(child("recordList").activeFocus)
+        const field = child("search_Nachname")
+        mouseClick(field)
+        verify(field.activeFocus, "the search field has the keyboard")
+        keyClick(Qt.Key_End)
+        typeText("r")
+        compare(field.text, "er")
+        compare(shownRecordIndexes(), [0, 3])
+    }
+
     function test_add_button_click_leaves_the_focus_in_the_search_field() {
         startOverview(people)
         search("Nachname", "mü")

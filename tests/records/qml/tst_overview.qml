@@ -136,6 +136,50 @@ RecordsTestCase {
         compare(rowsOffered(), rowsInView())
     }
 
+    // A screen reader reads the rows in the order assistive technology is offered them: top to
+    // bottom as shown, also after the view has made and reused rows while scrolling back up.
+    function test_screen_reader_gets_the_rows_top_to_bottom_data() {
+        return [
+            { tag: "Page Down three times, then Home",
+              keys: [Qt.Key_PageDown, Qt.Key_PageDown, Qt.Key_PageDown, Qt.Key_Home] },
+            { tag: "End, then Page Up twice", keys: [Qt.Key_End, Qt.Key_PageUp, Qt.Key_PageUp] },
+            { tag: "End, then a search and its removal", keys: [Qt.Key_End], search: "vorname1" },
+            { tag: "scrolled down by the wheel, then up", wheel: [-3, -3, -3, 2, 2, 2] }
+        ]
+    }
+
+    // The rows offered come top to bottom, and every row in view is among them. (The view may
+    // also make a row that only touches its lower edge.)
+    function verifyRowsOfferedTopToBottom(when) {
+        const shown = shownCells().map(cells => cells.join(", "))
+        const offered = rowsOffered()
+        const rows = offered.map(name => shown.indexOf(name))
+        compare(rows, rows.slice().sort((a, b) => a - b), when + ": top to bottom")
+        for (const name of rowsInView())
+            verify(offered.includes(name), when + ": " + name + " is offered")
+    }
+
+    function test_screen_reader_gets_the_rows_top_to_bottom(data) {
+        startOverview(manyPeople(80))
+        const list = child("recordList")
+        list.forceActiveFocus()
+        for (const key of data.keys ?? []) {
+            keyClick(key)
+            verifyRowsOfferedTopToBottom("after key " + key)
+        }
+        for (const steps of data.wheel ?? []) {
+            mouseWheel(list, list.width / 2, list.height / 2, 0, steps * 120)
+            tryVerify(() => !list.moving, 5000)
+            verifyRowsOfferedTopToBottom("after the wheel turned " + steps)
+        }
+        if (data.search) {
+            search("Vorname", data.search)
+            verifyRowsOfferedTopToBottom("filtered")
+            search("Vorname", "")
+            verifyRowsOfferedTopToBottom("all again")
+        }
+    }
+
     function test_left_click_selects_one_row() {
         startOverview(people)
         mouseClick(card(1))

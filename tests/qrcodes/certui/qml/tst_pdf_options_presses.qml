@@ -33,6 +33,43 @@ CertTestCase {
         verify(dialog.opened)
     }
 
+    // Up and Down move between the choices and "Abbrechen", as in any list dialog.
+    function test_arrow_keys_move_between_the_choices_data() {
+        return [
+            { tag: "Down", keys: [Qt.Key_Down], focused: "emailItem" },
+            { tag: "Down, Down", keys: [Qt.Key_Down, Qt.Key_Down], focused: "saveItem" },
+            { tag: "Down three times", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down],
+              focused: "cancelButton" },
+            { tag: "Down four times", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down],
+              focused: "cancelButton" },
+            { tag: "Down three times, Up", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Up],
+              focused: "saveItem" },
+            { tag: "Down, Up", keys: [Qt.Key_Down, Qt.Key_Up], focused: "printItem" },
+            { tag: "Up", keys: [Qt.Key_Up], focused: "printItem" }
+        ]
+    }
+
+    function test_arrow_keys_move_between_the_choices(data) {
+        const dialog = openOptions()
+        for (const key of data.keys)
+            keyClick(key)
+        const focused = findChild(dialog.contentItem, data.focused) ?? findChild(dialog.footer, data.focused)
+        verify(focused.activeFocus, testCase.Window.activeFocusItem)
+        verify(child(focused, "focusFrame").visible, "and shows it")
+    }
+
+    // Down, Down, Enter chooses "Speichern": the save-as dialog is asked, nothing is printed.
+    function test_down_down_enter_saves() {
+        const dialog = openOptions()
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => CertTest.saveAsRequests().length === 1, 15000, "the save-as dialog is asked")
+        tryCompare(Busy, "active", false, 15000)
+        compare(CertTest.openedAddresses().length, 0, "nothing printed or mailed")
+        verify(dialog.opened)
+    }
+
     function test_each_choice_builds_once_per_press_data() {
         return [
             { tag: "Drucken: click + click", item: "printItem", presses: "click" },

@@ -213,6 +213,80 @@ AppTestCase {
                    row.qrValue + " lies in view")
     }
 
+    // The tick box shows the keyboard focus with the focus frame after keyboard use, as every
+    // control does; a click hides it.
+    function test_tick_box_shows_the_focus_frame_after_keyboard_use() {
+        const view = showRecord()
+        const tickBox = find(find(view, "qr_rv").itemAtIndex(0), "tickBox")
+        mouseClick(tickBox)
+        verify(tickBox.checked)
+        const frame = find(tickBox, "focusFrame")
+        verify(!frame.visible, "no frame after the click")
+        tickBox.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        verify(!tickBox.checked, "Space unticks it")
+        verify(frame.visible, "a frame after the key")
+        verify(frame.width > tickBox.width && frame.height > tickBox.height, "around the box")
+    }
+
+    // Nine codes of the record, issued on the 1st to the 9th of March, more than the list shows.
+    function nineCodes() {
+        let register = registerHeader
+        for (let i = 0; i < 9; ++i)
+            register += "11111111-2222-4333-8444-55555555556" + i + ";" + owner + ";2024-03-0" + (i + 1)
+                    + "T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n"
+        return register
+    }
+
+    // What assistive technology is offered as the QR list: the list and its items.
+    function offeredList(list) {
+        list.forceLayout()
+        return Fixture.accessibleTree(list)
+    }
+
+    // The list items offered, by the day of their issue date, for those not off screen.
+    function offeredDays(list) {
+        return offeredList(list).children.filter(node => node.role === Accessible.ListItem && !node.hidden)
+            .map(node => Number(node.name.match(/^Datum: 2024-03-0(\d)/)?.[1]))
+    }
+
+    // A screen reader meets the codes as a list, each item named as a clerk reads the row: its
+    // issue date, use date and status. The list's rows are offered top to bottom, also after the
+    // list has made rows while scrolling back up.
+    function test_screen_reader_gets_the_codes_as_a_list() {
+        const list = find(showRecord(nineCodes()), "qr_rv")
+        tryCompare(list, "count", 9)
+        const tree = offeredList(list)
+        compare(tree.role, Accessible.List)
+        compare(tree.name, "QR-Codes")
+        const first = tree.children.find(node => node.role === Accessible.ListItem)
+        compare(first.name, "Datum: 2024-03-01 Uhrzeit: 07:08:09, kein Aktualisierungsdatum, gültig")
+        const inView = offeredDays(list)
+        verify(inView.length > 1 && inView.length < 9, inView)
+        compare(inView, inView.slice().sort(), "top to bottom")
+        list.positionViewAtEnd()
+        waitForRendering(list)
+        compare(offeredDays(list).slice(-1), [9])
+        list.positionViewAtBeginning()
+        waitForRendering(list)
+        const again = offeredDays(list)
+        compare(again[0], 1)
+        compare(again, again.slice().sort(), "top to bottom after scrolling back")
+    }
+
+    // Below a list item: the tick box, the QR image and the labels shown; not the labels that
+    // only measure text (they repeat the UUID, or say "Uhrzeit: 00:00:00").
+    function test_screen_reader_gets_only_what_a_code_row_shows() {
+        const list = find(showRecord(), "qr_rv")
+        tryCompare(list, "count", 1)
+        const item = (offeredList(list).children ?? []).find(node => node.role === Accessible.ListItem)
+        verify(item, "the code is offered as a list item")
+        const uuid = "11111111-2222-4333-8444-555555555551"
+        compare(item.children.map(node => node.name),
+                ["QR-Code " + uuid + " auswählen", "QR-Code " + uuid, uuid,
+                 "Datum: 2024-03-05 Uhrzeit: 07:08:09", "kein Aktualisierungsdatum", "gültig"])
+    }
+
     function test_back_returns_to_the_overview() {
         const view = showRecord()
         mousePress(find(view, "back_button"))
