@@ -5,11 +5,13 @@
 #include "app/update/update_check.h"
 #include "platform/diagnostic_line.h"
 #include "platform/http_client.h"
+#include "platform/set_aside_program.h"
 #include "platform/update_base_url.h"
 #include "shell/busy_task.h"
 #include "shell/feedback.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 void LoginApp::on_start() {
     m_currentVersion = update::read_current_version();
@@ -45,6 +47,10 @@ void LoginApp::start_updater() {
         Press::begin(m_loginScreen ? static_cast<QObject*>(m_loginScreen) : this, "start_updater");
     if (!press)
         return;
+    // An update cut short while it replaced the update program can have left that program only
+    // under its set-aside name; started again, it finishes or undoes that update.
+    platform::restoreSetAsideProgram(
+        QDir::current().absoluteFilePath(QString::fromLatin1(platform::kUpdaterFile)));
     const bool started = m_startProgram ? m_startProgram(QStringLiteral("updater"))
                                         : platform::startProgram(QStringLiteral("updater"));
     if (!started) {

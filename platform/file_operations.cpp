@@ -30,6 +30,15 @@ std::optional<QString> renameFile(const QString& from, const QString& to) {
              QString::fromLocal8Bit(code.message()));
 }
 
+std::optional<QString> removeFile(const QString& path) {
+    std::error_code code;
+    std::filesystem::remove(systemPath(path), code);
+    if (!code)
+        return std::nullopt;
+    return QStringLiteral("„%1“ kann nicht entfernt werden: %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(code.message()));
+}
+
 std::chrono::steady_clock::time_point RetryClock::steadyNow() {
     return std::chrono::steady_clock::now();
 }

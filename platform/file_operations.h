@@ -15,11 +15,18 @@ namespace platform {
 // message when the system refused the move.
 std::optional<QString> renameFile(const QString& from, const QString& to);
 
+// A move as renameFile makes it (a test's stand-in refuses or watches it).
+using FileRename = std::function<std::optional<QString>(const QString& from, const QString& to)>;
+
+// Removes a file, a symbolic link (not what it points to) or an empty folder. A path that does not
+// exist is no error. Returns a German message when the system refused.
+std::optional<QString> removeFile(const QString& path);
+
 // The file system calls that an installation makes, so that a test can refuse a rename as a file
-// in use would, or watch the order in which files reach the disk.
+// in use would, watch the order in which files reach the disk, or end the run at any one of them.
 struct FileOperations {
-    std::function<std::optional<QString>(const QString& from, const QString& to)> rename =
-        renameFile;
+    FileRename rename = renameFile;
+    std::function<std::optional<QString>(const QString& path)> remove = removeFile;
     std::function<bool(const QString& path)> syncFile = syncFileAt;
     std::function<void(const QString& folder)> syncFolder = syncDirectory;
 };

@@ -1,5 +1,6 @@
 #include "platform/file_operations.h"
 #include "platform/process_starter.h"
+#include "platform/set_aside_program.h"
 #include "platform/update_base_url.h"
 
 #include <QDir>
@@ -72,6 +73,86 @@ private slots:
                      refused->contains(QDir::toNativeSeparators(dir.filePath("folder"))),
                  qPrintable(*refused));
         QVERIFY(QFileInfo::exists(to));
+    }
+
+    void removeTakesALinkNotWhatItPointsTo() {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("kept");
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QFile::link(target, dir.filePath("link")));
+        QCOMPARE(platform::removeFile(dir.filePath("link")), std::nullopt);
+        QVERIFY(!QFileInfo(dir.filePath("link")).isSymLink());
+        QVERIFY(QFileInfo::exists(target));
+        // Nothing there is nothing to do; a folder with something in it stays, with a reason.
+        QCOMPARE(platform::removeFile(dir.filePath("missing")), std::nullopt);
+        QVERIFY(QDir(dir.path()).mkpath("full/inside"));
+        const std::optional<QString> refused = platform::removeFile(dir.filePath("full"));
+        QVERIFY(refused && refused->contains("kann nicht entfernt werden"));
+        QVERIFY(QFileInfo(dir.filePath("full")).isDir());
+    }
+
+    void setAsideProgramGoesBackOnlyWhereItsNameIsFree_data() {
+        QTest::addColumn<QString>("program"); // what the program's name holds
+        QTest::addColumn<QString>("aside");   // what the set-aside name holds
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("name free") << ""
+                                   << "file" << true;
+        QTest::newRow("name taken") << "file"
+                                    << "file" << false;
+        QTest::newRow("name taken by a folder") << "folder"
+                                                << "file" << false;
+        QTest::newRow("name taken by a dangling link") << "dangling link"
+                                                       << "file" << false;
+        QTest::newRow("nothing set aside") << ""
+                                           << "" << false;
+        QTest::newRow("a folder set aside") << ""
+                                            << "folder" << false;
+        QTest::newRow("a link set aside") << ""
+                                          << "link" << false;
+    }
+    void setAsideProgramGoesBackOnlyWhereItsNameIsFree() {
+        QFETCH(QString, program);
+        QFETCH(QString, aside);
+        QFETCH(bool, restored);
+        QTemporaryDir dir;
+        const QString programPath = dir.filePath(platform::kUpdaterFile);
+        const QString asidePath = platform::setAsidePath(programPath);
+        QVERIFY(asidePath.endsWith(".alt"));
+        const auto make = [&](const QString& kind, const QString& path, const QByteArray& bytes) {
+            if (kind == "file" || kind == "link") {
+                QFile file(kind == "file" ? path : dir.filePath("elsewhere"));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+                if (kind == "link")
+                    QVERIFY(QFile::link(file.fileName(), path));
+            } else if (kind == "folder") {
+                QVERIFY(QDir().mkpath(path));
+            } else if (kind == "dangling link") {
+                QVERIFY(QFile::link(dir.filePath("nowhere"), path));
+            }
+        };
+        make(program, programPath, "current");
+        make(aside, asidePath, "set aside");
+        const auto before = [](const QString& path) {
+            const QFileInfo info(path);
+            return std::tuple(info.exists(), info.isSymLink(), info.isDir(), info.size());
+        };
+        const auto programBefore = before(programPath);
+        const auto asideBefore = before(asidePath);
+
+        QCOMPARE(platform::restoreSetAsideProgram(programPath), restored);
+        if (restored) {
+            QFile file(programPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("set aside"));
+            QVERIFY(!QFileInfo::exists(asidePath));
+        } else {
+            QCOMPARE(before(programPath), programBefore);
+            QCOMPARE(before(asidePath), asideBefore);
+        }
     }
 
     void baseUrl_data() {

@@ -21,6 +21,25 @@ platform::FileOperations recordingMoves(const QString& installFolder,
     return files;
 }
 
+platform::FileOperations programRunningFrom(const QString& path) {
+    platform::FileOperations files;
+    auto running = std::make_shared<QString>(path);
+    files.rename = [running](const QString& from, const QString& to) -> std::optional<QString> {
+        if (to == *running)
+            return QStringLiteral("in Benutzung");
+        std::optional<QString> refused = platform::renameFile(from, to);
+        if (!refused && from == *running)
+            *running = to;
+        return refused;
+    };
+    files.remove = [running](const QString& file) -> std::optional<QString> {
+        if (file == *running)
+            return QStringLiteral("in Benutzung");
+        return platform::removeFile(file);
+    };
+    return files;
+}
+
 platform::RetryClock FakeClock::clock() {
     platform::RetryClock clock;
     const auto start = std::chrono::steady_clock::time_point{};

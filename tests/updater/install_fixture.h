@@ -17,6 +17,10 @@ platform::FileOperations recordingMoves(const QString& installFolder,
                                         std::shared_ptr<QStringList> moved,
                                         const QStringList& refused = {});
 
+// As Windows treats a running program: its file can be neither replaced nor removed, but renaming
+// it is allowed, and the program then runs from the new name. `path` is where it runs from.
+platform::FileOperations programRunningFrom(const QString& path);
+
 // Time that passes only when the waiting code sleeps: a 10 s wait takes no time in a test.
 class FakeClock {
 public:

@@ -42,22 +42,6 @@ private:
         return options;
     }
 
-    // As Windows treats the running update program: its file cannot be replaced, but renaming it
-    // is allowed, and the program then runs from the new name.
-    platform::FileOperations updaterRunningFrom(const QString& path) const {
-        platform::FileOperations files;
-        files.rename = [running = std::make_shared<QString>(path)](
-                           const QString& from, const QString& to) -> std::optional<QString> {
-            if (to == *running)
-                return QStringLiteral("in Benutzung");
-            std::optional<QString> refused = platform::renameFile(from, to);
-            if (!refused && from == *running)
-                *running = to;
-            return refused;
-        };
-        return files;
-    }
-
     // The directories directly in `folder`.
     static QStringList foldersIn(const QString& folder) {
         return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -118,8 +102,8 @@ private slots:
                                              {"zz/z.txt", "z"}}));
         // The process ends in the middle of the moves (as in a crash: nothing is cleaned up).
         updater::InstallerOptions crashing = quick();
-        crashing.files.rename = [](const QString& from, const QString& to) {
-            if (to.endsWith("zz/z.txt"))
+        crashing.files.rename = [&](const QString& from, const QString& to) {
+            if (to == at("zz/z.txt"))
                 throw Crash{};
             return platform::renameFile(from, to);
         };
@@ -192,6 +176,87 @@ private slots:
         QCOMPARE(readFile(at("added.txt")), QByteArray("added by the crashed run"));
         QCOMPARE(readFile(at("update_rollback/journal")), journal);
         QCOMPARE(readFile(at("update_rollback/files/main")), QByteArray("before the crash"));
+    }
+
+    void journalLeadingThroughALinkTouchesNothing_data() {
+        QTest::addColumn<QString>("link"); // in the install folder, to the outside folder
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("added file in a linked folder") << "lnk" << QByteArray("A lnk/victim.txt");
+        QTest::newRow("replaced file in a linked folder")
+            << "lnk" << QByteArray("R lnk/victim.txt");
+        QTest::newRow("created folder in a linked folder") << "lnk" << QByteArray("D lnk/empty");
+        QTest::newRow("set-aside file in a linked folder")
+            << "lnk" << QByteArray("S lnk/victim.txt");
+        QTest::newRow("deeper below a linked folder") << "res/lnk" << QByteArray("D res/lnk/empty");
+        QTest::newRow("a linked file") << "lnk" << QByteArray("A lnk");
+        QTest::newRow("copies in a linked folder")
+            << "update_rollback/files" << QByteArray("R victim.txt");
+    }
+    void journalLeadingThroughALinkTouchesNothing() {
+        QFETCH(QString, link);
+        QFETCH(QByteArray, line);
+        // The text of every line stays inside; the link leads out.
+        const QString elsewhere = outside("elsewhere");
+        writeFile(elsewhere + "/victim.txt", "victim");
+        writeFile(elsewhere + "/victim.txt.alt", "set aside");
+        QVERIFY(QDir().mkpath(elsewhere + "/empty"));
+        const QStringList outsideBefore = filesUnder(elsewhere);
+        writeFile(at("added.txt"), "added by the crashed run");
+        writeFile(at("update_rollback/files/lnk/victim.txt"), "copy");
+        writeFile(at("update_rollback/files/victim.txt"), "copy");
+        writeFile(at("victim.txt"), "installed");
+        QVERIFY(QDir().mkpath(QFileInfo(at(link)).absolutePath()));
+        if (QFileInfo::exists(at(link)))
+            QVERIFY(QDir(at(link)).removeRecursively());
+        QVERIFY(QFile::link(line == "A lnk" ? elsewhere + "/victim.txt" : elsewhere, at(link)));
+        const QByteArray journal = "A added.txt\n" + line + "\n";
+        writeFile(at("update_rollback/journal"), journal);
+
+        ReleaseInstaller nextRun(m_install, quick());
+        QVERIFY(!nextRun.recover());
+        QVERIFY2(nextRun.error().contains("Installationsjournal ist ungültig (Zeile 2") &&
+                     nextRun.error().contains("ist eine Verknüpfung"),
+                 qPrintable(nextRun.error()));
+        QCOMPARE(filesUnder(elsewhere), outsideBefore);
+        QCOMPARE(readFile(elsewhere + "/victim.txt"), QByteArray("victim"));
+        QCOMPARE(readFile(elsewhere + "/victim.txt.alt"), QByteArray("set aside"));
+        QVERIFY(QFileInfo(elsewhere + "/empty").isDir());
+        QVERIFY(QFileInfo(at(link)).isSymLink());
+        QCOMPARE(readFile(at("added.txt")), QByteArray("added by the crashed run"));
+        QCOMPARE(readFile(at("update_rollback/journal")), journal);
+    }
+
+    void linkedRollbackFolderIsNeitherReadNorEmptied_data() {
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("nothing to undo") << false;
+        QTest::newRow("a journal in the linked folder") << true;
+    }
+    void linkedRollbackFolderIsNeitherReadNorEmptied() {
+        QFETCH(bool, journal);
+        const QString elsewhere = outside("elsewhere");
+        writeFile(elsewhere + "/files/kept.txt", "kept");
+        if (journal)
+            writeFile(elsewhere + "/journal", "A added.txt\n");
+        writeFile(at("added.txt"), "added");
+        const QStringList outsideBefore = filesUnder(elsewhere);
+        QVERIFY(QFile::link(elsewhere, at("update_rollback")));
+        ReleaseInstaller nextRun(m_install, quick());
+        QVERIFY(!nextRun.recover());
+        QVERIFY2(nextRun.error().contains("ist eine Verknüpfung"), qPrintable(nextRun.error()));
+        QCOMPARE(filesUnder(elsewhere), outsideBefore);
+        QCOMPARE(readFile(at("added.txt")), QByteArray("added"));
+    }
+
+    void setAsideLineOfAnEarlierVersionIsUndone() {
+        // Journals written before the update program's file was copied like any other: the old
+        // file set aside, the new one moved in.
+        writeFile(at("updater"), "new updater");
+        writeFile(at("updater.alt"), "old updater");
+        writeFile(at("update_rollback/journal"), "S updater\n");
+        QVERIFY(ReleaseInstaller(m_install, quick()).recover());
+        QCOMPARE(readFile(at("updater")), QByteArray("old updater"));
+        QVERIFY(!QFileInfo::exists(at("updater.alt")));
+        QVERIFY(!QFileInfo::exists(at("update_rollback")));
     }
 
     void lineCutShortByACrashIsNotUndone() {
@@ -326,7 +391,7 @@ private slots:
                   fixture::makeZipWithModes({{"updater", "new updater"}, {"version.txt", "1.1"}},
                                             {{"updater", 0755}, {"version.txt", 0644}}));
         updater::InstallerOptions options = quick();
-        options.files = updaterRunningFrom(at("updater"));
+        options.files = fixture::programRunningFrom(at("updater"));
         QVERIFY(ReleaseInstaller(m_install, options).install_update());
         QCOMPARE(readFile(at("updater")), QByteArray("new updater"));
         QVERIFY(QFileInfo(at("updater")).isExecutable());
@@ -351,7 +416,7 @@ private slots:
         writeFile(at("master.zip"),
                   makeZip({{"updater", "new updater"}, {"version.txt", "1.1"}, {"zz/z.txt", "z"}}));
         updater::InstallerOptions options = quick();
-        options.files = updaterRunningFrom(at("updater"));
+        options.files = fixture::programRunningFrom(at("updater"));
         const auto rename = options.files.rename;
         options.files.rename = [&, rename](const QString& from, const QString& to) {
             if (to == at("zz/z.txt")) {
@@ -366,11 +431,21 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Crash, installer.install_update());
             QCOMPARE(readFile(at("updater")), QByteArray("new updater"));
             QVERIFY(QFileInfo::exists(at("updater.alt")));
-            QVERIFY(ReleaseInstaller(m_install, quick()).recover());
+            // The next run is the new update program, running from its own file: that is set
+            // aside to make room for the old one, and runs on from there.
+            updater::InstallerOptions nextRun = quick();
+            nextRun.files = fixture::programRunningFrom(at("updater"));
+            QVERIFY(ReleaseInstaller(m_install, nextRun).recover());
+            QCOMPARE(readFile(at("updater.alt")), QByteArray("new updater"));
         } else {
             QVERIFY(!installer.install_update());
             QCOMPARE(installer.error(), QString("gesperrt"));
+            // The program runs on from the set-aside file.
+            QCOMPARE(readFile(at("updater.alt")), QByteArray("old updater"));
         }
+        QCOMPARE(readFile(at("updater")), QByteArray("old updater"));
+        // The run after it removes the set-aside file.
+        QVERIFY(ReleaseInstaller(m_install, quick()).recover());
         QCOMPARE(readFile(at("updater")), QByteArray("old updater"));
         QVERIFY(!QFileInfo::exists(at("updater.alt")));
         QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));

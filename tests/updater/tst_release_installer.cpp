@@ -4,6 +4,7 @@
 #include "updater/core/entry_path.h"
 #include "updater/core/native_path.h"
 #include "updater/core/release_installer.h"
+#include "updater/core/working_files.h"
 
 #include "platform/process_starter.h"
 
@@ -81,6 +82,93 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, path);
         QCOMPARE(updater::safeEntryPath(name), path);
+    }
+
+    void nameRules_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<bool>("protectedName"); // of the path's last step
+        QTest::addColumn<bool>("stream");
+        QTest::addColumn<bool>("working");
+        QTest::addColumn<bool>("contained"); // acceptable as a journal path
+        // path, Windows rules, protected, stream, working, contained
+        QTest::newRow("config.ini") << "config.ini" << false << true << false << false << true;
+        QTest::newRow("config.ini (Windows)")
+            << "config.ini" << true << true << false << false << true;
+        QTest::newRow("other case") << "res/Config.INI" << false << false << false << false << true;
+        QTest::newRow("other case (Windows)")
+            << "res/Config.INI" << true << true << false << false << true;
+        QTest::newRow("trailing dot") << "config.ini." << false << false << false << false << true;
+        QTest::newRow("trailing dot (Windows)")
+            << "config.ini." << true << true << false << false << true;
+        QTest::newRow("trailing space (Windows)")
+            << "sub/token.txt " << true << true << false << false << true;
+        QTest::newRow("trailing dots and spaces (Windows)")
+            << "token.txt. . " << true << true << false << false << true;
+        QTest::newRow("longer name (Windows)")
+            << "config.ini.bak" << true << false << false << false << true;
+        QTest::newRow("leading dot (Windows)")
+            << ".config.ini" << true << false << false << false << true;
+        QTest::newRow("data stream")
+            << "config.ini::$DATA" << false << false << false << false << true;
+        QTest::newRow("data stream (Windows)")
+            << "config.ini::$DATA" << true << false << true << false << false;
+        QTest::newRow("named stream (Windows)")
+            << "token.txt:x" << true << false << true << false << false;
+        QTest::newRow("folder stream (Windows)") << "update_rollback::$INDEX_ALLOCATION/journal"
+                                                 << true << false << true << false << false;
+        QTest::newRow("rollback folder")
+            << "update_rollback/journal" << false << false << false << true << true;
+        QTest::newRow("rollback folder, trailing dot")
+            << "update_rollback./journal" << false << false << false << false << true;
+        QTest::newRow("rollback folder, trailing dot (Windows)")
+            << "update_rollback./journal" << true << false << false << true << true;
+        QTest::newRow("work folder, other case")
+            << "Update_Temp/main" << false << false << false << false << true;
+        QTest::newRow("work folder, other case (Windows)")
+            << "Update_Temp/main" << true << false << false << true << true;
+        QTest::newRow("staging folder")
+            << "update_temp.extract-AbC123/main" << false << false << false << true << true;
+    }
+    void nameRules() {
+        QFETCH(QString, path);
+        QFETCH(bool, windows);
+        QFETCH(bool, protectedName);
+        QFETCH(bool, stream);
+        QFETCH(bool, working);
+        QFETCH(bool, contained);
+        const auto rules = windows ? updater::NameRules::Windows : updater::NameRules::Posix;
+        QCOMPARE(updater::isProtectedName(path.section('/', -1), rules), protectedName);
+        QCOMPARE(updater::namesStream(path, rules), stream);
+        QCOMPARE(updater::isWorkingPath(path, rules), working);
+        QCOMPARE(updater::isContainedPath(path, rules), contained);
+    }
+
+    void protectedNamesAsWindowsReadsThemAreNotInstalled() {
+        writeFile(at("main"), "old program");
+        writeFile(at("master.zip"), makeZip({{"config.ini.", "release"},
+                                             {"sub/Token.TXT ", "release"},
+                                             {"main", "new program"}}));
+        updater::InstallerOptions options = quick();
+        options.names = updater::NameRules::Windows;
+        QVERIFY(ReleaseInstaller(m_install, options).install_update());
+        QCOMPARE(filesUnder(m_install).filter(QRegularExpression("^(?!update_temp/)")),
+                 QStringList({"main"}));
+    }
+
+    void entryNamingADataStreamIsRefusedBeforeWriting() {
+        writeFile(at("main"), "old program");
+        writeFile(at("config.ini"), "[API]");
+        writeFile(at("master.zip"),
+                  makeZip({{"main", "new program"}, {"config.ini::$DATA", "[API]\r\nurl = x"}}));
+        updater::InstallerOptions options = quick();
+        options.names = updater::NameRules::Windows;
+        ReleaseInstaller installer(m_install, options);
+        QVERIFY(!installer.install_update());
+        QVERIFY2(installer.error().contains("config.ini::$DATA nennt einen Datenstrom"),
+                 qPrintable(installer.error()));
+        QCOMPARE(filesUnder(m_install), QStringList({"config.ini", "main", "master.zip"}));
+        QCOMPARE(readFile(at("main")), QByteArray("old program"));
     }
 
     void md5() {
@@ -226,6 +314,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(at("update_temp.extract-XYZ")));
     }
 
+    void installationNeverLeadsThroughALink_data() {
+        QTest::addColumn<QString>("link"); // in the install folder, to the outside folder
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("release file in a linked folder") << "res"
+                                                         << "res/victim.txt";
+        QTest::newRow("release file in place of a link") << "victim.txt"
+                                                         << "victim.txt";
+        QTest::newRow("linked work folder") << "update_temp"
+                                            << "main";
+        QTest::newRow("linked folder in the work folder") << "update_temp/res"
+                                                          << "res/victim.txt";
+        QTest::newRow("linked rollback folder") << "update_rollback"
+                                                << "main";
+    }
+    void installationNeverLeadsThroughALink() {
+        QFETCH(QString, link);
+        QFETCH(QString, entry);
+        const QString elsewhere = m_base.filePath("elsewhere");
+        QDir(elsewhere).removeRecursively();
+        writeFile(elsewhere + "/victim.txt", "victim");
+        writeFile(elsewhere + "/res/victim.txt", "victim");
+        writeFile(at("main"), "old program");
+        writeFile(at("version.txt"), "1.0");
+        QVERIFY(QDir().mkpath(QFileInfo(at(link)).absolutePath()));
+        QVERIFY(
+            QFile::link(link == "victim.txt" ? elsewhere + "/victim.txt" : elsewhere, at(link)));
+        writeFile(at("master.zip"),
+                  makeZip({{"main", "new program"}, {entry, "release"}, {"version.txt", "1.1"}}));
+
+        ReleaseInstaller installer(m_install, quick());
+        QVERIFY(!installer.install_update());
+        QVERIFY2(installer.error().contains(QDir::toNativeSeparators(at(link)) +
+                                            " ist eine Verknüpfung"),
+                 qPrintable(installer.error()));
+        QCOMPARE(filesUnder(elsewhere), QStringList({"res/victim.txt", "victim.txt"}));
+        QCOMPARE(readFile(elsewhere + "/victim.txt"), QByteArray("victim"));
+        QCOMPARE(readFile(elsewhere + "/res/victim.txt"), QByteArray("victim"));
+        QVERIFY(QFileInfo(at(link)).isSymLink());
+        QCOMPARE(readFile(at("main")), QByteArray("old program"));
+        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
+    }
+
     void entryThatIsNeitherFileNorFolderIsRefusedBeforeWriting_data() {
         QTest::addColumn<unsigned>("mode");
         QTest::newRow("symbolic link") << 0120777u;
@@ -254,23 +384,46 @@ private slots:
 
     void installedModeKeepsReadAndExecuteAndOnlyTheOwnersWrite_data() {
         QTest::addColumn<unsigned>("entryMode");
-        QTest::addColumn<unsigned>("installedMode");
-        QTest::newRow("set-user-ID, all may write") << 04777u << 0755u;
-        QTest::newRow("group and others may write") << 0666u << 0644u;
-        QTest::newRow("set-group-ID, group may write") << 02775u << 0755u;
-        QTest::newRow("owner only") << 0700u << 0700u;
-        QTest::newRow("read only") << 0444u << 0444u;
+        QTest::addColumn<int>("replacedMode");  // -1: a new file
+        QTest::addColumn<int>("installedMode"); // -1: the mode a new file is created with
+        QTest::newRow("set-user-ID, all may write") << 04777u << -1 << 0755;
+        QTest::newRow("group and others may write") << 0666u << -1 << 0644;
+        QTest::newRow("set-group-ID, group may write") << 02775u << -1 << 0755;
+        QTest::newRow("owner only") << 0700u << -1 << 0700;
+        QTest::newRow("read only") << 0444u << 0755 << 0444;
+        QTest::newRow("owner may only write") << 0200u << 0755 << 0200;
+        // A regular file without any permission: a mode like every other.
+        QTest::newRow("mode 000") << 0100000u << 0750 << 0;
+        QTest::newRow("made on Windows, replacing") << 0u << 0750 << 0750;
+        QTest::newRow("made on Windows, new") << 0u << -1 << -1;
+        QTest::newRow("made on Unix, mode field empty, replacing")
+            << fixture::kUnixWithoutMode << 0750 << 0750;
+        QTest::newRow("made on Unix, mode field empty, new")
+            << fixture::kUnixWithoutMode << -1 << -1;
     }
     void installedModeKeepsReadAndExecuteAndOnlyTheOwnersWrite() {
         QFETCH(unsigned, entryMode);
-        QFETCH(unsigned, installedMode);
+        QFETCH(int, replacedMode);
+        QFETCH(int, installedMode);
+        const auto modeOf = [](const QString& path) {
+            std::error_code code;
+            const auto status = std::filesystem::status(updater::nativePath(path), code);
+            return code ? -1 : int(static_cast<unsigned>(status.permissions()) & 07777u);
+        };
+        if (replacedMode >= 0) {
+            writeFile(at("tool"), "old");
+            std::filesystem::permissions(updater::nativePath(at("tool")),
+                                         static_cast<std::filesystem::perms>(replacedMode));
+        }
+        if (installedMode < 0) {
+            writeFile(at("created"), "");
+            installedMode = modeOf(at("created"));
+        }
         writeFile(at("master.zip"),
                   fixture::makeZipWithModes({{"tool", "#!/bin/sh\n"}}, {{"tool", entryMode}}));
         QVERIFY(ReleaseInstaller(m_install, quick()).install_update());
-        std::error_code code;
-        const auto status = std::filesystem::status(updater::nativePath(at("tool")), code);
-        QVERIFY(!code);
-        QCOMPARE(static_cast<unsigned>(status.permissions()) & 07777u, installedMode);
+        QCOMPARE(readFile(at("tool")), QByteArray("#!/bin/sh\n"));
+        QCOMPARE(modeOf(at("tool")), installedMode);
     }
 
     void fileThatCannotBeReplacedIsFoundBeforeAnyMove_data() {

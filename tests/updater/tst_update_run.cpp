@@ -60,9 +60,11 @@ private slots:
         m_server.clearOverrides();
         m_server.clearRequests();
         for (const QString& name :
-             QDir(m_install.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            QVERIFY(QFileInfo(at(name)).isDir() ? QDir(at(name)).removeRecursively()
-                                                : QFile::remove(at(name)));
+             QDir(m_install.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            QVERIFY(QFileInfo(at(name)).isDir() && !QFileInfo(at(name)).isSymLink()
+                        ? QDir(at(name)).removeRecursively()
+                        : QFile::remove(at(name)));
     }
 
     void progressFollowsTheWrittenChunks() {
@@ -132,19 +134,39 @@ private slots:
                  qPrintable(m_diagnostics.first()));
     }
 
+    void linkedArchiveFileStopsTheRunBeforeTheDownload() {
+        // Writing master.zip through the link would overwrite the file it points to.
+        QTemporaryDir outside;
+        writeFile(outside.filePath("victim.txt"), "victim");
+        QVERIFY(QFile::link(outside.filePath("victim.txt"), at("master.zip")));
+        m_server.setArchive(fixture::makeZip({{"main", "new"}}));
+        QVERIFY(!run());
+        QCOMPARE(m_shown, QList<Status>({failed()}));
+        QVERIFY(m_server.requestsTo("/zalvo_dashboard_release/archive/master.zip").isEmpty());
+        QCOMPARE(readFile(outside.filePath("victim.txt")), QByteArray("victim"));
+        QVERIFY(QFileInfo(at("master.zip")).isSymLink());
+        QCOMPARE(m_diagnostics.size(), 1);
+        QVERIFY2(m_diagnostics.first().contains("ist eine Verknüpfung"),
+                 qPrintable(m_diagnostics.first()));
+    }
+
 #ifdef Q_OS_LINUX
     void fullDiskIsNamedAndThePartialDownloadRemoved() {
-        // Every write to /dev/full fails as on a full disk.
-        QVERIFY(QFile::link("/dev/full", at("master.zip")));
+        // Every write to /dev/full fails as on a full disk. (An update run refuses a link in
+        // master.zip's place, so the download is run alone.)
+        const QString file = at("download.zip");
+        QVERIFY(QFile::link("/dev/full", file));
         m_server.setArchive(QByteArray(100000, 'x'));
-        QVERIFY(!run());
-        QCOMPARE(m_shown.last(), failed());
-        QCOMPARE(m_diagnostics.size(), 1);
-        QVERIFY2(m_diagnostics.first().startsWith(
+        platform::HttpClient client;
+        const updater::DownloadOutcome outcome = updater::downloadArchive(
+            client, m_server.url() + updater::kArchiveUrlPath, file, [](int) {},
+            [] { return false; });
+        QCOMPARE(outcome.result, updater::DownloadResult::Failed);
+        QVERIFY2(outcome.detail.startsWith(
                      "Auf dem Datenträger ist nicht genug Platz für das Update (100000 Bytes)"),
-                 qPrintable(m_diagnostics.first()));
-        QVERIFY(!QFileInfo(at("master.zip")).isSymLink());
-        QVERIFY(!QFileInfo::exists(at("master.zip")));
+                 qPrintable(outcome.detail));
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QVERIFY(!QFileInfo::exists(file));
     }
 #endif
 

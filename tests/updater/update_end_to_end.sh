@@ -65,8 +65,8 @@ run_update "$work/programs.log" "the update program"
 [ -x "$work/install/main" ] && [ -x "$work/install/updater" ] || fail "programs lost their mode"
 [ "$(cat "$work/install/token.txt")" = $'kept\r' ] || fail "token.txt was touched"
 cmp -s "$work/install/updater" "$work/next/updater" || fail "the update program was not replaced"
-# The running update program was set aside; the next run removes it.
-[ -f "$work/install/updater.alt" ] || fail "the old update program was not set aside"
+# Linux replaces the running update program's file in one step: nothing is set aside.
+[ ! -e "$work/install/updater.alt" ] || fail "the update program was set aside"
 [ ! -e "$work/install/master.zip" ] || fail "master.zip left behind"
 running=no
 for exe in /proc/[0-9]*/exe; do
@@ -74,7 +74,9 @@ for exe in /proc/[0-9]*/exe; do
 done
 [ $running = yes ] || fail "the main program is not running from the program folder"
 
-# A second run (N+1 is current now) removes the set-aside program and starts main again.
+# A second run (N+1 is current now) removes a set-aside update program, as an update on Windows
+# leaves it, and starts main again.
+cp -p "$work/install/updater" "$work/install/updater.alt"
 run_update "$work/second.log" "the second run"
 [ ! -e "$work/install/updater.alt" ] || fail "the set-aside update program was not removed"
 echo "updated $version -> $next"

@@ -44,7 +44,9 @@ QByteArray buildZip(const ZipEntries& entries, bool stored, const QHash<QString,
         if (const auto mode = modes.constFind(name); mode != modes.constEnd()) {
             const bool madeOnUnix = *mode != 0;
             // Permission bits alone make a regular file; a mode with type bits keeps its type.
-            const unsigned typed = (*mode & 0170000u) != 0 ? *mode : 0100000u | *mode;
+            const unsigned typed = *mode == kUnixWithoutMode ? 0u
+                                   : (*mode & 0170000u) != 0 ? *mode
+                                                             : 0100000u | *mode;
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
                                              madeOnUnix ? ZIP_OPSYS_UNIX : ZIP_OPSYS_DOS,
                                              madeOnUnix ? typed << 16 : 0u);

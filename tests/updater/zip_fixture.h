@@ -17,6 +17,9 @@ using ZipEntries = QList<QPair<QString, QByteArray>>;
 // a test can find and damage an entry's bytes in the archive.
 QByteArray makeZip(const ZipEntries& entries, bool stored = false);
 
+// A mode for makeZipWithModes: made on Unix, with the mode field left empty.
+inline constexpr unsigned kUnixWithoutMode = 0xffffffffu;
+
 // As makeZip, with the external attributes of named entries set: a mode (e.g. 0755) marks the
 // entry as made on Unix with those permission bits, as a regular file unless the mode carries a
 // file type of its own (e.g. 0120777, a symbolic link); 0 marks it as made on MS-DOS/Windows.

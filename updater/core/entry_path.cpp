@@ -29,9 +29,9 @@ QString safeEntryPath(const QString& entryName) {
     return kept.join(u'/');
 }
 
-bool isContainedPath(const QString& path) {
+bool isContainedPath(const QString& path, NameRules rules) {
     if (path.isEmpty() || startsWithDriveLetter(path) || path.contains(u'\\') ||
-        path.contains(QChar(u'\0')))
+        path.contains(QChar(u'\0')) || namesStream(path, rules))
         return false;
     const QStringList steps = path.split(u'/');
     return std::none_of(steps.cbegin(), steps.cend(), [](const QString& step) {

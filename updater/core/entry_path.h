@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updater/core/file_names.h"
+
 #include <QString>
 
 namespace updater {
@@ -12,8 +14,9 @@ QString safeEntryPath(const QString& entryName);
 
 // True for a "/"-separated path that stays inside the folder it is relative to, as safeEntryPath
 // makes them: not empty, no drive letter, no leading separator, no empty, "." or ".." step, no
-// backslash and no NUL (which would cut the name short at the system).
-bool isContainedPath(const QString& path);
+// backslash, no NUL (which would cut the name short at the system) and, under Windows rules, no
+// data stream (namesStream). Only the text is judged: see linkOnPath for what lies on the way.
+bool isContainedPath(const QString& path, NameRules rules = kHostNameRules);
 
 // True for entry names that stand for a folder rather than a file.
 bool isFolderEntry(const QString& entryName);

@@ -1,14 +1,8 @@
 #include "updater/core/file_tree.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace updater {
-
-bool isProtectedName(const QString& fileName) {
-    return fileName.compare(QLatin1String("config.ini"), kFileNameCase) == 0 ||
-           fileName.compare(QLatin1String("token.txt"), kFileNameCase) == 0;
-}
 
 bool forEachFile(const QString& folder, const std::function<bool(const QFileInfo&)>& visit) {
     const QDir dir(folder);
@@ -19,6 +13,8 @@ bool forEachFile(const QString& folder, const std::function<bool(const QFileInfo
     }
     for (const QFileInfo& sub :
          dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | common, QDir::Name)) {
+        if (sub.isJunction()) // a link to a folder that NoSymLinks lets through on Windows
+            continue;
         if (!forEachFile(sub.filePath(), visit))
             return false;
     }

@@ -2,6 +2,8 @@
 
 #include "updater/core/entry_path.h"
 #include "updater/core/native_path.h"
+#include "updater/core/own_program.h"
+#include "updater/core/path_links.h"
 #include "updater/core/working_files.h"
 
 #include <QFile>
@@ -56,6 +58,8 @@ bool sameContent(const QString& a, const QString& b) {
     return true;
 }
 
+const platform::RetryWindow kOneAttempt{std::chrono::milliseconds{0}, {}, {}};
+
 bool isEmptyFolder(const QFileInfo& folder) {
     return folder.isDir() && !folder.isSymLink() &&
            QDir(folder.filePath())
@@ -75,7 +79,30 @@ bool InstallJournal::pending() const {
     return QFileInfo::exists(m_journalPath);
 }
 
+// QDir::removeRecursively follows a link in its own place: the folder must be a folder.
+bool InstallJournal::folderIsPlain(QString& error) const {
+    const QString link = linkOnPath(m_installFolder, QString::fromLatin1(kRollbackFolder));
+    if (!link.isEmpty())
+        error = linkRefusal(m_installFolder, link);
+    return link.isEmpty();
+}
+
+QString InstallJournal::linkOnTheWay(char kind, const QString& relativePath) const {
+    QStringList paths{relativePath};
+    if (kind == 'R')
+        paths.append(m_installFolder.relativeFilePath(backupPath(relativePath)));
+    if (kind == 'S')
+        paths.append(platform::setAsidePath(relativePath));
+    for (const QString& path : paths) {
+        if (const QString link = linkOnPath(m_installFolder, path); !link.isEmpty())
+            return linkRefusal(m_installFolder, link);
+    }
+    return {};
+}
+
 bool InstallJournal::begin(QString& error) {
+    if (!folderIsPlain(error))
+        return false;
     QDir(m_folder).removeRecursively(); // copies of a committed run
     if (!m_folder.mkpath(QStringLiteral("files"))) {
         error = QStringLiteral("%1 nicht anlegbar").arg(m_folder.path());
@@ -136,10 +163,6 @@ bool InstallJournal::recordFolder(const QString& relativePath, QString& error) {
     return append('D', relativePath, error);
 }
 
-bool InstallJournal::recordSetAside(const QString& relativePath, QString& error) {
-    return append('S', relativePath, error);
-}
-
 bool InstallJournal::append(char kind, const QString& relativePath, QString& error) {
     QFile journal(m_journalPath);
     if (!journal.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -158,11 +181,13 @@ bool InstallJournal::append(char kind, const QString& relativePath, QString& err
 }
 
 void InstallJournal::commit() {
-    QFile::remove(m_journalPath);
+    m_files.remove(m_journalPath);
     QDir(m_folder).removeRecursively();
 }
 
 bool InstallJournal::rollBack(QString& error) {
+    if (!folderIsPlain(error))
+        return false;
     QFile journal(m_journalPath);
     if (!journal.exists()) {
         QDir(m_folder).removeRecursively();
@@ -176,6 +201,17 @@ bool InstallJournal::rollBack(QString& error) {
     journal.close();
     if (!lines)
         return false;
+    // The text of every line names a path inside; what lies on the way must not lead outside.
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        if (const QString link = linkOnTheWay(lines->at(i).kind, lines->at(i).relativePath);
+            !link.isEmpty()) {
+            error = QStringLiteral("Das Installationsjournal ist ungültig (Zeile %1: %2); nichts "
+                                   "wurde zurückgesetzt.")
+                        .arg(i + 1)
+                        .arg(link);
+            return false;
+        }
+    }
 
     bool complete = true;
     const auto failed = [&](const QString& relativePath, const QString& reason) {
@@ -192,27 +228,31 @@ bool InstallJournal::rollBack(QString& error) {
             if (!QFileInfo::exists(backup) ||
                 (installedInfo.isFile() && sameContent(installed, backup)))
                 break;
-            if (const std::optional<QString> refused = m_files.rename(backup, installed))
+            // The running update program's file may only be renamed, not replaced, on Windows.
+            const std::optional<QString> refused =
+                isOwnProgram(line->relativePath)
+                    ? replaceOwnProgram(m_files, kOneAttempt, backup, installed)
+                    : m_files.rename(backup, installed);
+            if (refused)
                 failed(line->relativePath, *refused);
             break;
         }
         case 'A': {
-            if (!installedInfo.exists() && !installedInfo.isSymLink())
-                break;
-            std::error_code code;
-            if (!installedInfo.isDir() || installedInfo.isSymLink())
-                std::filesystem::remove(nativePath(installed), code);
-            if (code)
-                failed(line->relativePath, QString::fromLocal8Bit(code.message()));
+            if (installedInfo.isDir() && !installedInfo.isSymLink())
+                break; // the crash came before the file, and a folder took its place since
+            if (const std::optional<QString> refused = m_files.remove(installed))
+                failed(line->relativePath, *refused);
             break;
         }
         case 'D':
             // A folder that holds something else now stays with it.
-            if (isEmptyFolder(installedInfo) && !QDir().rmdir(installed))
-                failed(line->relativePath, QStringLiteral("Ordner nicht entfernbar"));
+            if (isEmptyFolder(installedInfo)) {
+                if (const std::optional<QString> refused = m_files.remove(installed))
+                    failed(line->relativePath, *refused);
+            }
             break;
         case 'S': {
-            const QString aside = asidePath(installed);
+            const QString aside = platform::setAsidePath(installed);
             if (!QFileInfo::exists(aside))
                 break; // the file was never set aside
             if (const std::optional<QString> refused = m_files.rename(aside, installed))

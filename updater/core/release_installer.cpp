@@ -1,40 +1,21 @@
 #include "updater/core/release_installer.h"
 
+#include "updater/core/file_mode.h"
 #include "updater/core/install_journal.h"
+#include "updater/core/native_path.h"
+#include "updater/core/own_program.h"
+#include "updater/core/path_links.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <filesystem>
+#include <system_error>
 
 namespace updater {
 namespace {
 
 const QString kVersionFile = QStringLiteral("version.txt");
-
-// Removes the files under `folder` except the protected ones; folders stay.
-void removeUnprotectedFiles(const QString& folder) {
-    forEachFile(folder, [](const QFileInfo& file) {
-        if (!isProtectedName(file.fileName()))
-            QFile::remove(file.filePath());
-        return true;
-    });
-}
-
-// Files of the archive that the installation may place: neither a protected name nor a path of the
-// update program's own bookkeeping, which an archive must not be able to write.
-bool isInstallable(const QString& relativePath) {
-    return !isProtectedName(QFileInfo(relativePath).fileName()) && !isWorkingPath(relativePath);
-}
-
-bool holdsInstallableFile(const QString& folder) {
-    const QDir root(folder);
-    return !forEachFile(folder, [&](const QFileInfo& file) {
-        return !isInstallable(root.relativeFilePath(file.filePath()));
-    });
-}
-
-bool isOwnProgram(const QString& relativePath) {
-    return relativePath.compare(QLatin1String(kUpdaterProgram), kFileNameCase) == 0;
-}
 
 } // namespace
 
@@ -43,7 +24,25 @@ ReleaseInstaller::ReleaseInstaller(const QString& installFolder, InstallerOption
     : m_installFolder(QFileInfo(installFolder).absoluteFilePath())
     , m_options(std::move(options)) {}
 
+// Files of the archive that the installation may place: neither a protected name nor a path of the
+// update program's own bookkeeping, which an archive must not be able to write.
+bool ReleaseInstaller::isInstallable(const QString& relativePath) const {
+    return !isProtectedName(QFileInfo(relativePath).fileName(), m_options.names) &&
+           !isWorkingPath(relativePath, m_options.names);
+}
+
+// Removes the files under `folder` except the protected ones; folders stay.
+void ReleaseInstaller::removeUnprotectedFiles(const QString& folder) {
+    forEachFile(folder, [&](const QFileInfo& file) {
+        if (!isProtectedName(file.fileName(), m_options.names))
+            m_options.files.remove(file.filePath());
+        return true;
+    });
+}
+
 bool ReleaseInstaller::recover() {
+    if (!workingPathsArePlain())
+        return false;
     InstallJournal journal(m_installFolder, m_options.files);
     if (!journal.rollBack(m_error))
         return false;
@@ -51,16 +50,31 @@ bool ReleaseInstaller::recover() {
     return true;
 }
 
+// The update program's own paths are written, emptied and removed without looking inside: a link
+// in their place would lead all that out of the install folder.
+bool ReleaseInstaller::workingPathsArePlain() {
+    for (const char* name : {kRollbackFolder, kWorkFolder, kArchiveFile}) {
+        if (const QString link = linkOnPath(m_installFolder, QString::fromLatin1(name));
+            !link.isEmpty()) {
+            m_error = linkRefusal(m_installFolder, link);
+            return false;
+        }
+    }
+    return true;
+}
+
 void ReleaseInstaller::removeLeftoversOfEarlierRuns() {
     const QStringList staging{QString::fromLatin1(kWorkFolder) + QStringLiteral(".extract-*")};
     for (const QFileInfo& folder : m_installFolder.entryInfoList(
-             staging, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
-        QDir(folder.filePath()).removeRecursively();
-    // Set aside by the last update while it ran; that run has ended since.
+             staging, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!folder.isJunction())
+            QDir(folder.filePath()).removeRecursively();
+    }
+    // Set aside by an update while it ran; that run has ended since.
     const QFileInfo aside(
-        asidePath(m_installFolder.filePath(QString::fromLatin1(kUpdaterProgram))));
+        platform::setAsidePath(m_installFolder.filePath(QString::fromLatin1(kUpdaterProgram))));
     if (aside.isFile() && !aside.isSymLink())
-        QFile::remove(aside.filePath());
+        m_options.files.remove(aside.filePath());
 }
 
 bool ReleaseInstaller::install_update() {
@@ -71,7 +85,11 @@ bool ReleaseInstaller::install_update() {
         return false;
     // An archive without a file to install would end as a "completed" update that changed
     // nothing, and the same update would be offered again at every start.
-    if (!holdsInstallableFile(m_installFolder.filePath(workFolder))) {
+    const QDir workRoot(m_installFolder.filePath(workFolder));
+    const bool holdsInstallableFile = !forEachFile(workRoot.path(), [&](const QFileInfo& file) {
+        return !isInstallable(workRoot.relativeFilePath(file.filePath()));
+    });
+    if (!holdsInstallableFile) {
         m_error = QStringLiteral("Das Archiv enthält keine Datei zum Installieren.");
         return false;
     }
@@ -94,22 +112,30 @@ bool ReleaseInstaller::extractFresh(const QString& workFolder) {
         return false;
     }
     const std::optional<ExtractedFiles> extracted =
-        extractZip(archive, staging.path(), m_options.limits, m_error);
+        extractZip(archive, staging.path(), m_options.limits, m_error, m_options.names);
     if (!extracted)
         return false;
-    m_unixModes = extracted->unixModes;
+    m_entryModes = extracted->entryModes;
 
     // Files of an earlier, interrupted run could belong to another release: start from this one.
     removeUnprotectedFiles(workFolder);
     const QDir stagingRoot(staging.path());
     const QDir workRoot(workFolder);
     return forEachFile(staging.path(), [&](const QFileInfo& file) {
-        const QString target = workRoot.filePath(stagingRoot.relativeFilePath(file.filePath()));
+        const QString relativePath = stagingRoot.relativeFilePath(file.filePath());
+        // A link that an earlier run's folders hold now would lead the file elsewhere.
+        const QString link = linkOnPath(
+            m_installFolder, m_installFolder.relativeFilePath(workRoot.filePath(relativePath)));
+        if (!link.isEmpty()) {
+            m_error = linkRefusal(m_installFolder, link);
+            return false;
+        }
+        const QString target = workRoot.filePath(relativePath);
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
             m_error = QStringLiteral("%1 nicht anlegbar").arg(QFileInfo(target).absolutePath());
             return false;
         }
-        const std::optional<QString> refused = platform::renameFile(file.filePath(), target);
+        const std::optional<QString> refused = m_options.files.rename(file.filePath(), target);
         if (refused)
             m_error = *refused;
         return !refused;
@@ -117,6 +143,8 @@ bool ReleaseInstaller::extractFresh(const QString& workFolder) {
 }
 
 bool ReleaseInstaller::update_files(const QString& tempDir) {
+    if (!workingPathsArePlain())
+        return false;
     const QDir tempRoot(m_installFolder.filePath(tempDir));
     const std::optional<QList<Step>> steps = plan(tempRoot);
     if (!steps || !apply(*steps, tempRoot))
@@ -154,6 +182,10 @@ std::optional<QList<ReleaseInstaller::Step>> ReleaseInstaller::plan(const QDir& 
 
 // What can be known before the first move: the place of every file is free for a file.
 bool ReleaseInstaller::check(const Step& step) {
+    if (const QString link = linkOnPath(m_installFolder, step.relativePath); !link.isEmpty()) {
+        m_error = linkRefusal(m_installFolder, link);
+        return false;
+    }
     const QFileInfo orig(m_installFolder.filePath(step.relativePath));
     if (orig.isDir()) {
         m_error = QStringLiteral("%1 nicht ersetzbar: dort ist ein Ordner").arg(orig.filePath());
@@ -195,26 +227,44 @@ bool ReleaseInstaller::apply(const QList<Step>& steps, const QDir& tempRoot) {
 bool ReleaseInstaller::applyStep(InstallJournal& journal, const Step& step, const QDir& tempRoot) {
     const QString tempFile = tempRoot.filePath(step.relativePath);
     const QString origFile = m_installFolder.filePath(step.relativePath);
-    if (!createFolders(journal, step.relativePath))
+    if (!createFolders(journal, step.relativePath) || !giveMode(step, tempFile))
         return false;
     if (!step.replaces)
         return journal.recordAdd(step.relativePath, m_error) && move(tempFile, origFile);
-    // A file from an archive made without Unix permissions keeps those of the file it replaces:
-    // an installed program stays runnable.
-    if (!m_unixModes.contains(step.relativePath))
-        QFile::setPermissions(tempFile, QFile::permissions(origFile));
-    if (!isOwnProgram(step.relativePath))
-        return journal.recordReplace(step.relativePath, m_error) && move(tempFile, origFile);
-
-    // The running update program: renamed aside (allowed where replacing is refused), then the
-    // new file moved into the freed name.
-    const QString aside = asidePath(origFile);
-    if (QFileInfo::exists(aside) && !QFile::remove(aside)) {
-        m_error = QStringLiteral("%1 nicht entfernbar").arg(aside);
+    if (!journal.recordReplace(step.relativePath, m_error))
         return false;
+    if (!isOwnProgram(step.relativePath, m_options.names))
+        return move(tempFile, origFile);
+    const std::optional<QString> refused =
+        replaceOwnProgram(m_options.files, m_options.retry, tempFile, origFile);
+    if (refused)
+        m_error = *refused;
+    return !refused;
+}
+
+// The bits of the file to install, from its entry or from the file it replaces (installedMode).
+bool ReleaseInstaller::giveMode(const Step& step, const QString& tempFile) {
+    std::optional<unsigned> replacedMode;
+    std::error_code code;
+    if (step.replaces) {
+        const auto status =
+            std::filesystem::status(nativePath(m_installFolder.filePath(step.relativePath)), code);
+        if (!code)
+            replacedMode = static_cast<unsigned>(status.permissions());
     }
-    return journal.recordSetAside(step.relativePath, m_error) && move(origFile, aside) &&
-           move(tempFile, origFile);
+    const std::optional<unsigned> entryMode =
+        m_entryModes.contains(step.relativePath)
+            ? std::optional<unsigned>(m_entryModes.value(step.relativePath))
+            : std::nullopt;
+    const std::optional<unsigned> mode = installedMode(entryMode, replacedMode);
+    if (!mode)
+        return true;
+    std::filesystem::permissions(nativePath(tempFile), static_cast<std::filesystem::perms>(*mode),
+                                 std::filesystem::perm_options::replace, code);
+    if (code)
+        m_error = QStringLiteral("Rechte von %1 nicht setzbar: %2")
+                      .arg(tempFile, QString::fromLocal8Bit(code.message()));
+    return !code;
 }
 
 // Creates the missing folders of `relativePath`'s folder, each after its journal line, so that a
@@ -245,7 +295,7 @@ bool ReleaseInstaller::move(const QString& from, const QString& to) {
 }
 
 void ReleaseInstaller::removeLeftovers(const QString& tempDir) {
-    QFile::remove(m_installFolder.filePath(QString::fromLatin1(kArchiveFile)));
+    m_options.files.remove(m_installFolder.filePath(QString::fromLatin1(kArchiveFile)));
     removeUnprotectedFiles(m_installFolder.filePath(tempDir));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "updater/core/file_names.h"
+
+#include "platform/set_aside_program.h"
+
 #include <QString>
-#include <QtGlobal>
 
 namespace updater {
 
@@ -10,19 +13,17 @@ inline constexpr auto kWorkFolder = "update_temp";
 inline constexpr auto kRollbackFolder = "update_rollback";
 
 // The update program's own file in the install folder. While it runs, Windows refuses to replace
-// it but lets it be renamed: an update sets it aside under asidePath and a later run removes it.
-#ifdef Q_OS_WIN
-inline constexpr auto kUpdaterProgram = "updater.exe";
-#else
-inline constexpr auto kUpdaterProgram = "updater";
-#endif
-
-QString asidePath(const QString& path);
+// it but lets it be renamed: an update may set it aside (platform::setAsidePath), and a later run
+// removes it there.
+inline constexpr auto kUpdaterProgram = platform::kUpdaterFile;
 
 // The update program's bookkeeping in the install folder: update_rollback/, update_temp and the
 // staging folders beside it (everything whose first step starts with "update_temp"), and its own
 // file set aside. `relativePath` is "/"-separated and relative to the install folder. An archive
 // never installs such a path, and a journal that names one is not one that an installation wrote.
-bool isWorkingPath(const QString& relativePath);
+bool isWorkingPath(const QString& relativePath, NameRules rules = kHostNameRules);
+
+// Whether `relativePath` is the update program's own file.
+bool isOwnProgram(const QString& relativePath, NameRules rules = kHostNameRules);
 
 } // namespace updater

@@ -1,7 +1,7 @@
 #include "updater/core/zip_extraction.h"
 
 #include "updater/core/entry_path.h"
-#include "updater/core/native_path.h"
+#include "updater/core/file_mode.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +10,7 @@
 
 #include <zip.h>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace updater {
 namespace {
@@ -43,14 +41,13 @@ Archive openArchive(const QString& archivePath, QString& error) {
     return archive;
 }
 
-// The Unix file type and permission bits of an entry made on Unix; nothing for other archives.
-std::optional<unsigned> unixAttributes(zip_t* archive, zip_uint64_t index) {
+// The Unix file type and permission bits of an entry (entryUnixMode).
+std::optional<unsigned> unixMode(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
-        system != ZIP_OPSYS_UNIX)
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return std::nullopt;
-    return attributes >> 16;
+    return entryUnixMode(system == ZIP_OPSYS_UNIX, attributes);
 }
 
 constexpr unsigned kTypeMask = 0170000u;
@@ -62,27 +59,10 @@ constexpr unsigned kFolder = 0040000u;
 // entry's data (a link's target as text).
 enum class EntryKind { File, Folder, Other };
 EntryKind entryKind(zip_t* archive, zip_uint64_t index, const QString& name) {
-    const unsigned type = unixAttributes(archive, index).value_or(0) & kTypeMask;
+    const unsigned type = unixMode(archive, index).value_or(0) & kTypeMask;
     if (type != 0 && type != kRegularFile && type != kFolder)
         return EntryKind::Other;
     return isFolderEntry(name) || type == kFolder ? EntryKind::Folder : EntryKind::File;
-}
-
-// The permission bits that an entry made on Unix gives its file: read and execute as the entry
-// has them, write for the owner only (no write for others, no set-user-ID and the like).
-std::optional<unsigned> unixMode(zip_t* archive, zip_uint64_t index) {
-    const unsigned permissions = unixAttributes(archive, index).value_or(0) & 07777u;
-    return permissions != 0 ? std::optional(permissions & 0755u) : std::nullopt;
-}
-
-bool applyMode(const QString& path, unsigned mode, QString& error) {
-    std::error_code code;
-    std::filesystem::permissions(nativePath(path), static_cast<std::filesystem::perms>(mode),
-                                 std::filesystem::perm_options::replace, code);
-    if (code)
-        error = QStringLiteral("Rechte von %1 nicht setzbar: %2")
-                    .arg(path, QString::fromLocal8Bit(code.message()));
-    return !code;
 }
 
 qint64 defaultFreeBytes(const QString& folder) {
@@ -156,7 +136,8 @@ bool extractEntry(zip_t* archive, zip_uint64_t index, const QString& target, QSt
 } // namespace
 
 std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QString& destination,
-                                         const ExtractionLimits& limits, QString& error) {
+                                         const ExtractionLimits& limits, QString& error,
+                                         NameRules names) {
     Archive archive = openArchive(archivePath, error);
     if (!archive)
         return std::nullopt;
@@ -198,6 +179,10 @@ std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QStri
             error = QStringLiteral("Der Eintrag %1 ist weder eine Datei noch ein Ordner").arg(name);
             return std::nullopt;
         }
+        if (namesStream(safeEntryPath(name), names)) {
+            error = QStringLiteral("Der Eintrag %1 nennt einen Datenstrom einer Datei").arg(name);
+            return std::nullopt;
+        }
         entries.append({name, kind});
     }
 
@@ -218,12 +203,9 @@ std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QStri
         const QString target = root.filePath(path);
         if (!extractEntry(archive.get(), index, target, error))
             return std::nullopt;
-        extracted.unixModes.remove(path); // a later entry of the same path replaces the earlier
-        if (const std::optional<unsigned> mode = unixMode(archive.get(), index)) {
-            if (!applyMode(target, *mode, error))
-                return std::nullopt;
-            extracted.unixModes.insert(path, *mode);
-        }
+        extracted.entryModes.remove(path); // a later entry of the same path replaces the earlier
+        if (const std::optional<unsigned> mode = unixMode(archive.get(), index))
+            extracted.entryModes.insert(path, *mode);
     }
     return extracted;
 }

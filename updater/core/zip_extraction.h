@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updater/core/file_names.h"
+
 #include <QHash>
 #include <QString>
 
@@ -17,23 +19,25 @@ struct ExtractionLimits {
 
 // What the extraction found out about the files it wrote.
 struct ExtractedFiles {
-    // Files (safe, "/"-separated paths relative to the destination) whose entry carried Unix
-    // permission bits; their read and execute bits and the owner's write bit were applied to the
-    // extracted file. A file missing here had none (an archive made on Windows).
-    QHash<QString, unsigned> unixModes;
+    // The Unix mode of each file (safe, "/"-separated path relative to the destination) whose
+    // entry carries one (entryUnixMode). The extracted files keep the mode they were created with;
+    // the installation gives each installed file its bits (installedMode).
+    QHash<QString, unsigned> entryModes;
 };
 
 // Extracts every entry of the ZIP archive `archivePath` into the folder `destination` (created
 // when missing), creating sub-folders and replacing files of the same path. Entry names are made
 // safe first (see safeEntryPath), so nothing is written outside `destination`. Before anything
 // is written, an archive with an entry that is neither a regular file nor a folder (a symbolic
-// link, a device), or whose entries together declare more than `limits.maxTotal` bytes or more
-// than the free space of `destination`'s drive, is refused; while writing, an entry that grows
-// beyond its declared size is stopped there and refused.
+// link, a device), whose name under `names` points into a data stream (namesStream), or whose
+// entries together declare more than `limits.maxTotal` bytes or more than the free space of
+// `destination`'s drive, is refused; while writing, an entry that grows beyond its declared size
+// is stopped there and refused.
 // Returns nothing, with the reason in `error`, when the archive does not open or an entry does not
 // extract whole (a CRC error only shows while reading): `destination` may then hold a part of the
 // archive, so callers extract into a fresh folder.
 std::optional<ExtractedFiles> extractZip(const QString& archivePath, const QString& destination,
-                                         const ExtractionLimits& limits, QString& error);
+                                         const ExtractionLimits& limits, QString& error,
+                                         NameRules names = kHostNameRules);
 
 } // namespace updater

@@ -77,6 +77,18 @@ AppTestCase {
         tryVerify(() => offer() === null)
     }
 
+    function test_update_puts_a_set_aside_updater_back_before_starting_it() {
+        // An update killed between setting the running update program aside and moving the new
+        // one in left no updater: the one that can undo that update is under its set-aside name.
+        const updater = Qt.platform.os === "windows" ? "updater.exe" : "updater"
+        Fixture.writeFile(updater + ".alt", "set aside")
+        startWith("1.0.0", "1.1.0")
+        mouseClick(findChild(offer().footer, "update_button"))
+        compare(Fixture.startedPrograms, ["updater"])
+        compare(Fixture.readFile(updater), "set aside")
+        verify(!Fixture.exists(updater + ".alt"))
+    }
+
     function test_updater_that_cannot_start_is_reported_and_the_program_goes_on() {
         Fixture.programStartSucceeds = false
         startWith("1.0.0", "1.1.0")
