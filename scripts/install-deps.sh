@@ -24,6 +24,8 @@ packages=(
   xvfb xauth zip unzip
   # bench/main_peak_memory.sh: signs in under Xvfb and reads the peak memory of main
   xdotool time
+  # tests/updater/update_kill_sweep.sh: kills the update program at each of its file system calls
+  strace
   # fonts for rendering German text in tests and screenshots
   fonts-dejavu-core
 )
