@@ -40,9 +40,9 @@ void DatensatzScreen::on_enter() {
 
 void DatensatzScreen::update_details(const records::FieldList& details_dict) {
     m_details_dict = details_dict;
-    // A record without a UUID (it vanished from the file before it could be read) belongs to
-    // nobody: keeping the owner of the record shown before would list that person's codes under
-    // an empty record, and a new code or a certificate would go to them.
+    // A record without a UUID (it vanished from the file before it could be read, or a blank
+    // line was opened) belongs to nobody: keeping the owner of the record shown before would list
+    // that person's codes under an empty record, and a new code or a certificate would go to them.
     const bool hasUuid = std::any_of(details_dict.begin(), details_dict.end(),
                                      [](const auto& field) { return field.first == kUuidColumn; });
     if (!hasUuid)

@@ -55,7 +55,7 @@ QVariantList toVariantList(const NamedRow& row) {
 }
 
 std::optional<RecordLookup> findRecord(const QStringList& headers, const QList<QStringList>& rows,
-                                       const QString& uuid) {
+                                       const std::optional<QString>& uuid) {
     if (!headers.contains(QStringLiteral("UUID")))
         return std::nullopt;
     RecordLookup lookup;
@@ -64,7 +64,7 @@ std::optional<RecordLookup> findRecord(const QStringList& headers, const QList<Q
             continue; // a blank line is no record when rows are read by name
         NamedRow named = namedRow(headers, row);
         lookup.visitedRows.append(describe(named));
-        if (valueOf(named, QStringLiteral("UUID")) == uuid) {
+        if (uuid && valueOf(named, QStringLiteral("UUID")) == *uuid) {
             lookup.record = std::move(named);
             break;
         }

@@ -29,9 +29,10 @@ struct RecordLookup {
 };
 
 // Scans the rows in file order (blank lines skipped) for the first one whose `UUID` cell equals
-// `uuid` exactly.
+// `uuid` exactly. Without `uuid` (that of a blank line, which has none) no row matches, not even
+// one whose `UUID` cell is empty.
 // Returns nothing when the header has no `UUID` column.
 std::optional<RecordLookup> findRecord(const QStringList& headers, const QList<QStringList>& rows,
-                                       const QString& uuid);
+                                       const std::optional<QString>& uuid);
 
 } // namespace records

@@ -89,6 +89,7 @@ public:
     // Double click on a row: reads the record from the file (the first row with its UUID) and
     // shows it on `datensatz_screen`, whose `update_details(QVariantList)` gets the record as a
     // list of {"name": column, "value": cell} maps in header order (empty when no row matched).
+    // A blank line has no UUID, so no row matches it: not even one whose UUID cell is empty.
     Q_INVOKABLE void openDetails(int index);
 
     // Keyboard use of the list (rv_keyboard.cpp).
@@ -136,7 +137,8 @@ private:
     void takeLoadOutcome(const records::RecordsOutcome& outcome);
     void refreshSelectionRow(int recordIndex);
     int rowOfRecord(int recordIndex) const;
-    void readDetails(const QString& uuid);
+    // `uuid` is nothing for a blank line.
+    void readDetails(const std::optional<QString>& uuid);
 
     QStringList m_headers;
     csv::CellTable m_original_data;

@@ -29,12 +29,19 @@ bool startsWithRow(const QByteArray& utf8);
 // Whether the bytes end inside a quoted cell that is never closed, so that whatever follows would
 // be read as part of that cell. Only the quotes are looked at, nothing is decoded.
 bool endsInsideQuotedCell(QByteArrayView utf8);
+// Whether the bytes start with the UTF-8 byte-order mark that a read skips.
+bool startsWithByteOrderMark(QByteArrayView utf8);
+
+// Whether a whole file starts with the byte-order mark: a rewrite keeps what the file had, as
+// spreadsheet programs read a file without it in another encoding.
+enum class ByteOrderMark { Omitted, Written };
+
 // One row to be added behind others.
 QByteArray serializeRow(const Row& row);
-// A whole file. Its first cell is quoted also when it starts with U+FEFF, which a reader would
-// otherwise skip as a byte-order mark.
+// A whole file. Without a byte-order mark its first cell is quoted also when it starts with
+// U+FEFF, which a reader would otherwise skip as the mark.
 QByteArray serialize(const QList<Row>& rows);
 // Header row first, then the data rows.
-QByteArray serialize(const Table& table);
+QByteArray serialize(const Table& table, ByteOrderMark mark = ByteOrderMark::Omitted);
 
 } // namespace csv

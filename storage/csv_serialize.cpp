@@ -10,6 +10,7 @@ namespace {
 constexpr char16_t kSeparator = u';';
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kByteOrderMark = u'\uFEFF';
+constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
 
 bool needsQuotes(QStringView cell) {
     for (const QChar c : cell) {
@@ -24,11 +25,14 @@ bool needsQuotes(QStringView cell) {
 // costs one output buffer.
 class Utf8Writer {
 public:
-    enum class Start { OfFile, BehindOtherRows };
+    enum class Start { OfFile, OfFileWithByteOrderMark, BehindOtherRows };
 
     Utf8Writer(qsizetype expectedBytes, Start start)
         : m_quoteLeadingBom(start == Start::OfFile) {
         grow(expectedBytes);
+        // Behind the mark a reader skips, a U+FEFF that starts the first cell is read as text.
+        if (start == Start::OfFileWithByteOrderMark)
+            raw(kUtf8ByteOrderMark.data(), kUtf8ByteOrderMark.size());
     }
 
     void row(const Row& row) {
@@ -106,6 +110,10 @@ qsizetype plainLength(const Row& row) {
 
 } // namespace
 
+bool startsWithByteOrderMark(QByteArrayView utf8) {
+    return utf8.startsWith(kUtf8ByteOrderMark);
+}
+
 QByteArray serializeRow(const Row& row) {
     Utf8Writer writer(plainLength(row) + 8, Utf8Writer::Start::BehindOtherRows);
     writer.row(row);
@@ -122,11 +130,13 @@ QByteArray serialize(const QList<Row>& rows) {
     return writer.take();
 }
 
-QByteArray serialize(const Table& table) {
+QByteArray serialize(const Table& table, ByteOrderMark mark) {
     qsizetype length = plainLength(table.header);
     for (const Row& row : table.rows)
         length += plainLength(row);
-    Utf8Writer writer(length + length / 8 + 8, Utf8Writer::Start::OfFile);
+    Utf8Writer writer(length + length / 8 + 8, mark == ByteOrderMark::Written
+                                                   ? Utf8Writer::Start::OfFileWithByteOrderMark
+                                                   : Utf8Writer::Start::OfFile);
     writer.row(table.header);
     for (const Row& row : table.rows)
         writer.row(row);

@@ -4,11 +4,14 @@
 #include "storage/rollback_journal.h"
 #include "storage/storage_error.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace storage {
 
 namespace {
+
+std::atomic<qint64> g_maxFileSize{-1};
 
 QIODevice::OpenMode openModeFor(LockedFile::Mode mode) {
     // Unbuffered: every write goes straight to the file while the lock is held.
@@ -67,8 +70,13 @@ void LockedFile::unlockAndClose() {
 
 void LockedFile::refuseTooLarge() {
     // Before anything is read: a file beyond what a read can hold is never taken into memory.
-    if (m_file.size() > csv::kMaxFileSize)
+    if (m_file.size() > maxFileSize())
         throw StorageError(StorageError::Kind::TooLarge, m_file.fileName());
+}
+
+void LockedFile::refuseToGrowTo(qint64 newSize) const {
+    if (newSize > maxFileSize())
+        throw StorageError(StorageError::Kind::WouldBeTooLarge, m_file.fileName());
 }
 
 QByteArray LockedFile::readAll() {
@@ -104,5 +112,16 @@ std::optional<QByteArray> LockedFile::readAllUnlessEqual(const QByteArray& known
         return readAll();
     return std::nullopt;
 }
+
+qint64 maxFileSize() {
+    const qint64 forTests = g_maxFileSize;
+    return forTests >= 0 ? forTests : csv::kMaxFileSize;
+}
+
+namespace testing {
+void setMaxFileSize(qint64 bytes) {
+    g_maxFileSize = bytes;
+}
+} // namespace testing
 
 } // namespace storage

@@ -22,11 +22,14 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     QFile& file() { return m_file; }
-    // Both reads refuse a file larger than csv::kMaxFileSize (TooLarge) before reading a byte.
+    // Both reads refuse a file larger than maxFileSize() (TooLarge) before reading a byte.
     QByteArray readAll();
     // The whole content, or nothing when it equals `known` byte for byte. Compared while reading,
     // so an unchanged file never has a second copy in memory.
     std::optional<QByteArray> readAllUnlessEqual(const QByteArray& known);
+    // Throws StorageError(WouldBeTooLarge) when a write would leave the file `newSize` bytes
+    // long, more than a read takes: nobody could read it or add to it any more.
+    void refuseToGrowTo(qint64 newSize) const;
 
 private:
     void open(QIODevice::OpenMode mode, std::chrono::milliseconds lockTimeout);
@@ -37,4 +40,12 @@ private:
     std::optional<platform::FileLock> m_lock;
 };
 
+// The largest file that a read takes and a write may leave: csv::kMaxFileSize.
+qint64 maxFileSize();
+
 } // namespace storage
+
+namespace storage::testing {
+// Test seam: reads and writes take `bytes` as maxFileSize(); -1 restores csv::kMaxFileSize.
+void setMaxFileSize(qint64 bytes);
+} // namespace storage::testing

@@ -65,7 +65,7 @@ QByteArray journalLine(const QByteArray& oldBytes, const QByteArray& newBytes) {
 enum class Found {
     Untouched,       // still the old content, perhaps with rows appended since
     Finished,        // the whole new content, perhaps with rows appended since
-    Torn,            // cut short; nothing suggests that anyone added to it
+    Torn,            // cut short (a rewrite or a restore); nothing suggests anyone added to it
     TornAndAppended, // cut short, and holds bytes that the rewrite did not write
 };
 
@@ -83,6 +83,11 @@ Found judge(const Journal& journal, QByteArrayView current) {
         return rest.size() < tail.size() && tail.startsWith(rest) ? Found::Torn
                                                                   : Found::TornAndAppended;
     }
+    // A beginning of the old content is what a restore cut short leaves (it writes the old
+    // content from the start), also when that is longer than the new content: every byte of it
+    // is in the old content, so the restore loses nothing.
+    if (QByteArrayView(journal.oldBytes).startsWith(current))
+        return Found::Torn;
     // A torn rewrite is a beginning of the new content: longer than that, someone appended.
     return journal.newLength && current.size() > *journal.newLength ? Found::TornAndAppended
                                                                     : Found::Torn;

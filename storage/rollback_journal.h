@@ -16,8 +16,9 @@
 // lock but does not know the journal appended since. Anything else was torn and gets the old
 // content back. A torn file longer than the new content holds bytes that the rewrite did not
 // write: they are kept beside it ("<file>.nach-absturz-<time>") and StorageNotices tells the
-// user. Rows appended to a torn file that stayed within that length, and in-place edits of
-// another writer after the crash, are lost by the restore.
+// user; not so a beginning of the old content, which a restore cut short leaves and which holds
+// nothing the old content lacks. Rows appended to a torn file that stayed within that length,
+// and in-place edits of another writer after the crash, are lost by the restore.
 namespace storage::journal {
 
 QString journalPath(const QString& filePath);

@@ -91,6 +91,7 @@ void SharedCsvFile::append(const csv::Row& row) const {
             out = "\r\n"; // otherwise the row would continue the unterminated last line
     }
     out += csv::serializeRow(row);
+    locked.refuseToGrowTo(size + out.size());
     if (!file.seek(size) || file.write(out) != out.size()) {
         const QString reason = file.errorString();
         file.resize(size); // no half row stays behind
@@ -105,9 +106,12 @@ bool SharedCsvFile::rewrite(const std::function<bool(csv::Table&)>& change) cons
     csv::Table table = tableFromBytes(oldBytes, m_path, m_emptyFile);
     if (!change(table) || (table.header.isEmpty() && table.rows.isEmpty()))
         return false;
-    const QByteArray newBytes = csv::serialize(table);
+    const QByteArray newBytes =
+        csv::serialize(table, csv::startsWithByteOrderMark(oldBytes) ? csv::ByteOrderMark::Written
+                                                                     : csv::ByteOrderMark::Omitted);
     if (newBytes == oldBytes)
         return true;
+    locked.refuseToGrowTo(newBytes.size());
 
     storage::journal::save(m_path, oldBytes, newBytes);
     try {

@@ -34,15 +34,18 @@ public:
     // Adds one row at the end. A missing or empty file is created with the header row first.
     // Any other file must pass what read() checks (NotUtf8, NoHeader, TooLarge), and its last
     // line must not end inside a quoted cell (UnclosedQuote), or nothing is written: a row added
-    // to a file the program refuses to read, or into an open cell, would be lost with it. A last
-    // line without a line end is ended before the row is added.
+    // to a file the program refuses to read, or into an open cell, would be lost with it. Nor is
+    // anything written when the row would make the file larger than a read takes
+    // (WouldBeTooLarge). A last line without a line end is ended before the row is added.
     void append(const csv::Row& row) const;
 
     // Read-modify-write under one lock: `change` gets what the file holds NOW (so rows other
     // workstations added meanwhile are kept) and returns false to write nothing. The new content
-    // is serialised in memory and replaces the old in place, guarded by a rollback journal.
-    // Exceptions thrown by `change` pass through with nothing written. Never creates the file,
-    // and never writes into a 0-byte file that `change` left without header and rows.
+    // is serialised in memory (starting with a byte-order mark when the old content did) and
+    // replaces the old in place, guarded by a rollback journal; nothing is written when it would
+    // be larger than a read takes (WouldBeTooLarge). Exceptions thrown by `change` pass through
+    // with nothing written. Never creates the file, and never writes into a 0-byte file that
+    // `change` left without header and rows.
     // Returns whether the file was written.
     bool rewrite(const std::function<bool(csv::Table&)>& change) const;
 

@@ -27,6 +27,10 @@ QString describe(StorageError::Kind kind, const QString& path, const QString& de
         return QStringLiteral("Die Datei „%1“ ist zu groß (2 GiB oder mehr); das Programm kann "
                               "sie nicht verarbeiten.")
             .arg(file);
+    case StorageError::Kind::WouldBeTooLarge:
+        return QStringLiteral("Die Datei „%1“ würde damit zu groß werden (2 GiB oder mehr); das "
+                              "Programm könnte sie danach nicht mehr verarbeiten.")
+            .arg(file);
     case StorageError::Kind::MissingColumn:
         return QStringLiteral("In der Kopfzeile der Datei „%1“ fehlt die Spalte „%2“.")
             .arg(file, detail);

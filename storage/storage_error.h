@@ -10,7 +10,8 @@ class StorageError : public std::runtime_error {
 public:
     // UnclosedQuote: the last line ends inside a quoted cell, so a row added behind it would become
     // part of that cell (only an append refuses such a file). TooLarge: 2 GiB or more, beyond
-    // what a read can hold.
+    // what a read can hold. WouldBeTooLarge: a write would make the file TooLarge, after which
+    // nobody could read or add to it; nothing is written.
     enum class Kind {
         LockFailed,
         Missing,
@@ -18,6 +19,7 @@ public:
         NoHeader,
         UnclosedQuote,
         TooLarge,
+        WouldBeTooLarge,
         MissingColumn,
         Io
     };

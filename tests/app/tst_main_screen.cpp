@@ -1,6 +1,9 @@
 // The overview's entry: the diagnostic line, one background synchronisation thread per process
-// however often the overview is entered, and a reload of the record database on every entry.
+// however often the overview is entered, a reload of the record database on every entry, and the
+// double click of a blank line through to the real detail screen.
 #include "app/working_screens.h"
+#include "qrcodes/datensatz_screen.h"
+#include "qrcodes/qr_recycle_view.h"
 #include "records/main_screen.h"
 #include "shell/busy.h"
 #include "shell/feedback.h"
@@ -115,6 +118,43 @@ private slots:
         manager->setCurrent(QStringLiteral("main_screen"));
         QTRY_VERIFY(idle());
         QCOMPARE(alerts.size(), 2);
+        manager->reset();
+    }
+
+    // A blank line of the list has no UUID: its double click shows an empty record that belongs
+    // to nobody, not the next row whose UUID cell is empty. No code is listed for it (not one
+    // whose owner cell is empty), and the detail screen's save reaches no row.
+    void doubleClickOnABlankLineShowsNobodysRecord() {
+        const QByteArray database =
+            kHeaderLine + "\r\n" + ";Frau;Erna;OhneUUID;Weg;1;Velmarode;00000\r\n";
+        recordsTest::WorkingFolder folder(database);
+        folder.write("qrcodes.csv",
+                     "UUID;OwnerUUID;CreatedAt;UseDate;Status\r\n"
+                     "11111111-2222-4333-8444-555555555555;;"
+                     "2024-03-05T07:08:09.123Z;kein Aktualisierungsdatum;gültig\r\n");
+        SharedScreenManager* manager = SharedScreenManager::instance();
+        manager->reset();
+        auto* overview = static_cast<MainScreen*>(workingScreens::createMainScreen());
+        manager->addScreen(overview);
+        auto* detail = static_cast<DatensatzScreen*>(workingScreens::createDatensatzScreen());
+        manager->addScreen(detail);
+        QTRY_VERIFY(idle());
+        QCOMPARE(overview->rv()->count(), 2);
+
+        overview->rv()->openDetails(0);
+        QTRY_COMPARE(manager->current(), QStringLiteral("datensatz_screen"));
+        QTRY_VERIFY(idle());
+        QCOMPARE(detail->detailsRows(), QVariantList{});
+        QVERIFY(detail->get_selected_owner_uuid().isNull());
+        QCOMPARE(detail->qr_rv()->rowCount(), 0);
+
+        // "Bearbeiten", every field the screen offers typed over, "Speichern".
+        detail->edit_data();
+        for (int row = 0; row < detail->detailsRows().size(); ++row)
+            detail->setEditText(row, QStringLiteral("geändert"));
+        detail->save_details();
+        QTRY_VERIFY(idle());
+        QCOMPARE(folder.read("datenbank.csv"), database);
         manager->reset();
     }
 };

@@ -149,6 +149,20 @@ private slots:
         QCOMPARE(readBytes(m_path), expected);
     }
 
+    // The office opens the file in a spreadsheet program, which reads the umlauts wrongly
+    // without the byte-order mark: the edit dialog's and the detail screen's edits keep it.
+    void editsKeepTheByteOrderMark() {
+        const QByteArray mark("\xEF\xBB\xBF");
+        writeBytes(m_path, mark + kFile);
+        const RecordDatabase db(m_path);
+        QVERIFY(db.replaceRecord("u2", {"u2", "Frau", "Eva", "Krüger"}));
+        QVERIFY(db.replaceFields("u1", {{"Ort", "Aachen"}}));
+        QByteArray expected = mark + kFile;
+        expected.replace("u2;Frau;Eva\r\n", "u2;Frau;Eva;Krüger\r\n");
+        expected.replace("Köln", "Aachen");
+        QCOMPARE(readBytes(m_path), expected);
+    }
+
     void replaceFieldsWithUnknownColumnWritesNothing() {
         try {
             RecordDatabase(m_path).replaceFields("u1", {{"Ort", "x"}, {"Telefon", "1"}});

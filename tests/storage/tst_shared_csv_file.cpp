@@ -1,3 +1,4 @@
+#include "storage/locked_file.h"
 #include "storage/rollback_journal.h"
 #include "storage/shared_csv_file.h"
 #include "storage/storage_error.h"
@@ -41,7 +42,10 @@ private slots:
         m_path = m_dir.filePath(
             QStringLiteral("%1-%2.csv").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
     }
-    void cleanup() { storage::testing::failNextContentWriteAfter(-1); }
+    void cleanup() {
+        storage::testing::failNextContentWriteAfter(-1);
+        storage::testing::setMaxFileSize(-1);
+    }
 
     void appendCreatesMissingOrEmptyFileWithHeader_data() {
         QTest::addColumn<bool>("existsEmpty");
@@ -88,6 +92,42 @@ private slots:
         }));
         QCOMPARE(readBytes(m_path), QByteArray("uuid;NAME\r\nu1;new\r\n\r\nu2;\"a\"\"b\"\r\n"));
         QVERIFY(!storage::journal::exists(m_path));
+    }
+
+    // A file that starts with a byte-order mark keeps it (a spreadsheet program reads the
+    // umlauts wrongly without it); one without gets none. Behind the mark a first name that
+    // starts with U+FEFF needs no quotes: only the one mark is skipped.
+    void rewriteKeepsTheByteOrderMarkAsFound_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("with the mark") << QByteArray("\xEF\xBB\xBFUUID;Name\nu1;x\n")
+                                       << QByteArray("\xEF\xBB\xBFUUID;Name\r\nu1;new\r\n");
+        QTest::newRow("without") << QByteArray("UUID;Name\nu1;x\n")
+                                 << QByteArray("UUID;Name\r\nu1;new\r\n");
+        QTest::newRow("the mark, then a name starting with U+FEFF")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFUUID;Name\r\nu1;x\r\n")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFUUID;Name\r\nu1;new\r\n");
+        QTest::newRow("no mark, a quoted name starting with U+FEFF")
+            << QByteArray("\"\xEF\xBB\xBFUUID\";Name\r\nu1;x\r\n")
+            << QByteArray("\"\xEF\xBB\xBFUUID\";Name\r\nu1;new\r\n");
+        QTest::newRow("the mark, nothing to change")
+            << QByteArray("\xEF\xBB\xBFUUID;Name\r\nu1;new\r\n")
+            << QByteArray("\xEF\xBB\xBFUUID;Name\r\nu1;new\r\n");
+    }
+    void rewriteKeepsTheByteOrderMarkAsFound() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeBytes(m_path, before);
+        const csv::Row header = file().read().header;
+        QVERIFY(file().rewrite([](csv::Table& t) {
+            t.rows[0][1] = "new";
+            return true;
+        }));
+        QCOMPARE(readBytes(m_path), after);
+        QCOMPARE(file().read().header, header);
+        // An append behind it changes nothing at its start.
+        file().append({"u2", "y"});
+        QCOMPARE(readBytes(m_path), after + "u2;y\r\n");
     }
 
     void rewriteDeclinedWritesNothing() {
@@ -172,6 +212,50 @@ private slots:
         QVERIFY(QFile::remove(m_path));
     }
 
+    // A write never leaves a file larger than a read takes (a smaller limit here, the same code
+    // as for 2 GiB): up to the limit it is written and read back; one byte more and nothing is
+    // written, or no workstation could read or add to the file any more.
+    void writePastTheSizeLimitIsRefused_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("append"); // or a rewrite that makes u1's value longer
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray rows("UUID;Name\r\nu1;x\r\n");
+        QTest::newRow("append") << rows << true << rows + "u2;y\r\n";
+        QTest::newRow("append behind an unended line")
+            << QByteArray("UUID;Name\r\nu1;x") << true << rows + "u2;y\r\n";
+        QTest::newRow("append to an empty file")
+            << QByteArray() << true << QByteArray("UUID;Name\r\nu2;y\r\n");
+        QTest::newRow("rewrite") << rows << false
+                                 << QByteArray("UUID;Name\r\nu1;a longer value\r\n");
+        QTest::newRow("rewrite that adds the mark's length")
+            << QByteArray("\xEF\xBB\xBFUUID;Name\nu1;x\n") << false
+            << QByteArray("\xEF\xBB\xBFUUID;Name\r\nu1;a longer value\r\n");
+    }
+    void writePastTheSizeLimitIsRefused() {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, append);
+        QFETCH(QByteArray, after);
+        const auto write = [&] {
+            if (append)
+                file().append({"u2", "y"});
+            else
+                file().rewrite([](csv::Table& t) {
+                    t.rows[0][1] = "a longer value";
+                    return true;
+                });
+        };
+        writeBytes(m_path, before);
+        storage::testing::setMaxFileSize(after.size() - 1);
+        QCOMPARE(errorKindOf(write), Kind::WouldBeTooLarge);
+        QCOMPARE(readBytes(m_path), before);
+        QVERIFY(!storage::journal::exists(m_path));
+
+        storage::testing::setMaxFileSize(after.size());
+        write();
+        QCOMPARE(readBytes(m_path), after);
+        QCOMPARE(file().read().rows.last().at(1), append ? "y" : "a longer value");
+    }
+
     // For a file whose 0 bytes mean "no rows" (the QR code register).
     void emptyFileWithoutRowsReadsEmptyAndIsNeverRewritten() {
         const SharedCsvFile withoutRows(m_path, kHeader, SharedCsvFile::EmptyFile::HasNoRows);
@@ -248,7 +332,9 @@ private slots:
     // lock but not the journal appended. A file that still starts with the old or with the whole
     // new content is kept as it is; a torn one gets the old content back, and when it is longer
     // than the new content its bytes are kept beside it and the user is told. Rows appended to a
-    // torn file within that length are lost (the README names this limit).
+    // torn file within that length are lost (the README names this limit). The restore itself
+    // may be killed too: it leaves a beginning of the old content, which gets the rest of it
+    // back without a side file, however long it is.
     void interruptedRewriteIsJudgedByWhatTheFileHolds_data() {
         QTest::addColumn<QByteArray>("oldBytes");
         QTest::addColumn<QByteArray>("newBytes");
@@ -282,7 +368,20 @@ private slots:
             *row("finished") << oldBytes << newBytes << newBytes << newBytes << false;
             *row("finished, appended")
                 << oldBytes << newBytes << newBytes + appended << newBytes + appended << false;
+            *row("restore cut short early")
+                << oldBytes << newBytes << oldBytes.left(20) << oldBytes << false;
+            *row("restore cut short late")
+                << oldBytes << newBytes << oldBytes.chopped(3) << oldBytes << false;
         }
+        // Behind a byte-order mark, which both contents keep: the mark is content like any other.
+        const QByteArray mark("\xEF\xBB\xBF");
+        const QByteArray markedOld = mark + shortBytes, markedNew = mark + longBytes;
+        QTest::newRow("with the mark: torn inside it")
+            << markedOld << markedNew << mark.left(2) << markedOld << false;
+        QTest::newRow("with the mark: untouched, appended")
+            << markedOld << markedNew << markedOld + appended << markedOld + appended << false;
+        QTest::newRow("with the mark: finished")
+            << markedOld << markedNew << markedNew << markedNew << false;
         // The new content only adds to the old (its last line had no line end): a torn file
         // starts with the old content as well, and the bytes behind it tell the two apart.
         const QByteArray open("UUID;Name\r\nu1;old");
@@ -294,6 +393,8 @@ private slots:
         QTest::newRow("extending: torn, appended")
             << open << extended << open + ";ad" + appended << open << true;
         QTest::newRow("extending: finished") << open << extended << extended << extended << false;
+        QTest::newRow("extending: restore cut short")
+            << open << extended << open.chopped(2) << open << false;
     }
     void interruptedRewriteIsJudgedByWhatTheFileHolds() {
         QFETCH(QByteArray, oldBytes);

@@ -76,6 +76,14 @@ private slots:
                      ";verwendet;extra;\"x;y\"\r\n" + "q5;o3;c5;" + used + ";VERWENDET\r\n");
     }
 
+    void statusRewriteKeepsTheByteOrderMark() {
+        const QByteArray mark("\xEF\xBB\xBF");
+        writeBytes(m_path, mark + kHeader + "q1;o1;c1;kein;" + kValid + "\r\n");
+        QVERIFY(QrRegister(m_path).applyStatusAnswers({{"q1", {"verwendet", kUsedAt}}}));
+        QCOMPARE(readBytes(m_path),
+                 mark + kHeader + "q1;o1;c1;" + kUsedAt.toUtf8() + ";verwendet\r\n");
+    }
+
     void registerWithoutDataRowsStaysByteForByte_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("header only") << QByteArray("UUID;A;B;UseDate;Status\n");

@@ -243,4 +243,23 @@ RecordsTestCase {
         compare(details[2].value, "Erster")
         compare(rv().selectedIndex, 2)
     }
+
+    // A blank line has no UUID: its double click hands over no record, not the next row whose
+    // UUID cell is empty. That row's own double click finds it by that empty cell.
+    function test_double_click_on_a_blank_line_hands_over_no_record() {
+        startOverview(header + "\r\n" + ";Frau;Erna;OhneUUID;Weg;1;Velmarode;00000\r\n")
+        const atRest = card(1).mapToItem(null, 0, 0).x
+        mouseDoubleClickSequence(card(0))
+        tryCompare(SharedScreenManager, "current", "datensatz_screen", 5000)
+        compare(Records.handOverCount(), 1)
+        compare(Records.handedOver(), [])
+
+        SharedScreenManager.current = "main_screen"
+        tryVerify(() => card(1).mapToItem(null, 0, 0).x === atRest, 5000, "slid back in")
+        tryCompare(Busy, "active", false, 10000)
+        mouseDoubleClickSequence(card(1))
+        tryCompare(SharedScreenManager, "current", "datensatz_screen", 5000)
+        compare(Records.handOverCount(), 2)
+        compare(Records.handedOver()[2].value, "Erna")
+    }
 }
