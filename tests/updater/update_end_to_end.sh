@@ -4,6 +4,7 @@
 # it starts is N+1 and runs from the updated folder.
 #   update_end_to_end.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/release_server.sh"
 build=$1
 source=$2
 work=$(mktemp -d)
@@ -40,12 +41,7 @@ printf 'kept\r\n' > "$work/install/token.txt"
 mkdir "$work/next"
 (cd "$work/next" && unzip -q ../release-next.zip && printf '\n# %s\n' "$next" >> updater &&
   rm ../release-next.zip && zip -q -r -X ../release-next.zip .)
-"$build/tests/support/fake_service" --tag "$next" --archive "$work/release-next.zip" \
-  > "$work/service.log" &
-service=$!
-for _ in $(seq 100); do [ -s "$work/service.log" ] && break; sleep 0.1; done
-url=$(head -n 1 "$work/service.log")
-[ -n "$url" ] || fail "the fake release server did not start"
+start_release_server "$build" "$next" "$work/release-next.zip" "$work/service.log"
 
 # Runs the update program in the program folder and waits until the main program it starts says
 # it is N+1. The update program hands its standard output on to the main program.

@@ -7,6 +7,7 @@
 #   update_kill_sweep.sh BUILD_DIR SOURCE_DIR [SYSCALL...]
 # Without SYSCALL names it sweeps rename, renameat, renameat2, unlink, unlinkat, rmdir and fsync.
 set -euo pipefail
+source "$(dirname "$0")/release_server.sh"
 build=$1
 source=$2
 shift 2
@@ -65,12 +66,7 @@ manifest() {
 manifest "$work/base" > "$work/old.manifest"
 manifest "$work/next" > "$work/new.manifest"
 
-"$build/tests/support/fake_service" --tag "$next" --archive "$work/release-next.zip" \
-  > "$work/service.log" &
-service=$!
-for _ in $(seq 100); do [ -s "$work/service.log" ] && break; sleep 0.1; done
-url=$(head -n 1 "$work/service.log")
-[ -n "$url" ] || fail "the fake release server did not start"
+start_release_server "$build" "$next" "$work/release-next.zip" "$work/service.log"
 
 # What the main program does before it starts the update program: a set-aside update program
 # goes back under its own name when that name is free.
@@ -102,17 +98,17 @@ for syscall in "${syscalls[@]}"; do
       -o "$work/trace.log" -e trace="$syscall" -e inject="$syscall":signal=SIGKILL:when=$k \
       ./updater > "$work/run.log" 2>&1; true) 2> /dev/null &
     sweep=$!
-    for _ in $(seq 600); do
-      grep -q "+++ killed by SIGKILL" "$work/trace.log" 2>/dev/null && break
-      grep -q "^Aktuelle Version: $next" "$work/run.log" 2>/dev/null && break
+    # It ends killed, or after starting main (which runs on); at most 2 minutes.
+    for _ in $(seq 2400); do
       kill -0 "$sweep" 2>/dev/null || break
       sleep 0.05
     done
-    stop_programs_of "$install"
+    kill -0 "$sweep" 2>/dev/null && stop_programs_of "$install"
     wait "$sweep" 2>/dev/null || true
     if ! grep -q "+++ killed by SIGKILL" "$work/trace.log"; then
-      grep -q "^Aktuelle Version: $next" "$work/run.log" ||
+      wait_for_line "$work/run.log" "^Aktuelle Version: $next" ||
         fail "$syscall #$k: neither killed nor updated: $(cat "$work/run.log")"
+      stop_programs_of "$install"
       break # every call of SYSCALL has been a kill point
     fi
     runs=$((runs + 1))
