@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -31,29 +32,13 @@ QList<Form> formsOf(QStringView character) {
     if (code == U' ')
         forms.append({QStringLiteral("+"), Qt::CaseSensitive});
 
-    switch (code) {
-    case U'"':
-    case U'\\':
-    case U'/':
-        forms.append({QLatin1Char('\\') + character.toString(), Qt::CaseSensitive});
-        break;
-    case U'\b':
-        forms.append({QStringLiteral("\\b"), Qt::CaseSensitive});
-        break;
-    case U'\f':
-        forms.append({QStringLiteral("\\f"), Qt::CaseSensitive});
-        break;
-    case U'\n':
-        forms.append({QStringLiteral("\\n"), Qt::CaseSensitive});
-        break;
-    case U'\r':
-        forms.append({QStringLiteral("\\r"), Qt::CaseSensitive});
-        break;
-    case U'\t':
-        forms.append({QStringLiteral("\\t"), Qt::CaseSensitive});
-        break;
-    default:
-        break;
+    // JSON's short escapes.
+    static constexpr std::pair<char32_t, char> kShortEscapes[]{
+        {U'"', '"'},  {U'\\', '\\'}, {U'/', '/'},  {U'\b', 'b'},
+        {U'\f', 'f'}, {U'\n', 'n'},  {U'\r', 'r'}, {U'\t', 't'}};
+    for (const auto& [escapedCode, letter] : kShortEscapes) {
+        if (code == escapedCode)
+            forms.append({QStringLiteral("\\") + QLatin1Char(letter), Qt::CaseSensitive});
     }
     QString escaped; // a character beyond the BMP is escaped as its two UTF-16 units
     for (const QChar unit : character)

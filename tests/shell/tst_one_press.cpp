@@ -87,6 +87,16 @@ void settle() {
     QTest::qWait(1);
 }
 
+// Return held down: its press, three automatic repeats, its release.
+void holdReturn(QWindow& window) {
+    QTest::sendKeyEvent(QTest::Press, &window, Qt::Key_Return, QString(), Qt::NoModifier);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QGuiApplication::sendEvent(&window, &again);
+    }
+    QTest::sendKeyEvent(QTest::Release, &window, Qt::Key_Return, QString(), Qt::NoModifier);
+}
+
 } // namespace
 
 class TstOnePress : public QObject {
@@ -175,12 +185,7 @@ private slots:
 
         // Enter held down: its repeats are the same press.
         QTest::qWait(doubleClickInterval() + 50);
-        QTest::sendKeyEvent(QTest::Press, &window, Qt::Key_Return, QString(), Qt::NoModifier);
-        for (int repeat = 0; repeat < 3; ++repeat) {
-            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-            QGuiApplication::sendEvent(&window, &again);
-        }
-        QTest::sendKeyEvent(QTest::Release, &window, Qt::Key_Return, QString(), Qt::NoModifier);
+        holdReturn(window);
         settle();
         QCOMPARE(window.started, 3);
 
@@ -221,7 +226,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         settle();
 
-        // As the platform delivers a double click: press, release, press, double click, release.
         // QTest's double click is what the platform delivers: press, release, press, double
         // click, release.
         QTest::qWait(doubleClickInterval() + 50);
@@ -232,12 +236,7 @@ private slots:
         QCOMPARE(window.releases, acts ? 1 : 2);
 
         QTest::qWait(doubleClickInterval() + 50);
-        QTest::sendKeyEvent(QTest::Press, &window, Qt::Key_Return, QString(), Qt::NoModifier);
-        for (int repeat = 0; repeat < 3; ++repeat) {
-            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-            QGuiApplication::sendEvent(&window, &again);
-        }
-        QTest::sendKeyEvent(QTest::Release, &window, Qt::Key_Return, QString(), Qt::NoModifier);
+        holdReturn(window);
         settle();
         QCOMPARE(window.keyRepeats, acts ? 0 : 3);
     }
