@@ -10,6 +10,10 @@
 #include <QTest>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using fixture::filesUnder;
 using fixture::makeZip;
 using fixture::readFile;
@@ -154,6 +158,9 @@ private slots:
         QTest::newRow("set aside outside") << QByteArray("S ../victim.txt");
         QTest::newRow("the journal itself") << QByteArray("A update_rollback/journal");
         QTest::newRow("the work folder") << QByteArray("D update_temp");
+        QTest::newRow("below the set-aside program's name") << QByteArray("D updater.alt/x");
+        QTest::newRow("the settings") << QByteArray("A config.ini");
+        QTest::newRow("the token, replaced") << QByteArray("R res/token.txt");
         QTest::newRow("NUL in the name") << QByteArray("A added.txt%00.bak");
         QTest::newRow("unknown step") << QByteArray("X main");
         QTest::newRow("empty line") << QByteArray();
@@ -258,6 +265,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(at("updater.alt")));
         QVERIFY(!QFileInfo::exists(at("update_rollback")));
     }
+
+    void setAsideLineLeavesWhatIsNoFileWhereItIs() {
+        writeFile(at("updater.alt/x"), "a folder of that name");
+        writeFile(at("update_rollback/journal"), "S updater\n");
+        QVERIFY(ReleaseInstaller(m_install, quick()).recover());
+        QVERIFY(!QFileInfo::exists(at("updater")));
+        QCOMPARE(readFile(at("updater.alt/x")), QByteArray("a folder of that name"));
+    }
+
+#ifdef Q_OS_UNIX
+    void journalThatIsNoFileIsRefusedUnread() {
+        // Reading a named pipe would wait for ever.
+        writeFile(at("added.txt"), "added");
+        QVERIFY(QDir().mkpath(at("update_rollback")));
+        QVERIFY(::mkfifo(QFile::encodeName(at("update_rollback/journal")).constData(), 0644) == 0);
+        ReleaseInstaller nextRun(m_install, quick());
+        QVERIFY(!nextRun.recover());
+        QVERIFY2(nextRun.error().contains("ist keine Datei"), qPrintable(nextRun.error()));
+        QCOMPARE(readFile(at("added.txt")), QByteArray("added"));
+    }
+#endif
 
     void lineCutShortByACrashIsNotUndone() {
         // The line is written before its change: without its line end, the change never began.
@@ -402,6 +430,13 @@ private slots:
         QVERIFY(ReleaseInstaller(m_install, quick()).recover());
         QVERIFY(!QFileInfo::exists(at("updater.alt")));
         QCOMPARE(readFile(at("updater")), QByteArray("new updater"));
+    }
+
+    void setAsideUpdaterIsKeptWhileNoneIsInItsPlace() {
+        // An update program started from elsewhere: the set-aside one is the only one left.
+        writeFile(at("updater.alt"), "the only updater");
+        QVERIFY(ReleaseInstaller(m_install, quick()).recover());
+        QCOMPARE(readFile(at("updater.alt")), QByteArray("the only updater"));
     }
 
     void runningUpdaterComesBackWhenTheInstallationIsUndone_data() {

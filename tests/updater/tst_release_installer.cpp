@@ -16,6 +16,10 @@
 
 #include <filesystem>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using fixture::filesUnder;
 using fixture::makeZip;
 using fixture::readFile;
@@ -308,11 +312,29 @@ private slots:
                          {"update_temp.extract-XYZ/main", "m"},
                          {"updater.alt", "not the set-aside program"},
                          {"version.txt", "1.1"}}));
+        // A folder in the set-aside program's place would stop every later update from setting
+        // it aside.
+        QVERIFY(install({{"updater.alt/x", "x"}, {"version.txt", "1.2"}}));
         QCOMPARE(filesUnder(m_install).filter(QRegularExpression("^(?!update_temp/)")),
                  QStringList({"version.txt"}));
         QVERIFY(!QFileInfo::exists(at("update_rollback")));
         QVERIFY(!QFileInfo::exists(at("update_temp.extract-XYZ")));
+        QVERIFY(!QFileInfo::exists(at("updater.alt")));
     }
+
+#ifdef Q_OS_UNIX
+    void installedPathThatIsNoFileIsRefusedUnread() {
+        // Reading a named pipe to compare it would wait for ever.
+        writeFile(at("version.txt"), "1.0");
+        QVERIFY(::mkfifo(QFile::encodeName(at("lib.so")).constData(), 0644) == 0);
+        writeFile(at("master.zip"), makeZip({{"lib.so", "new"}, {"version.txt", "1.1"}}));
+        ReleaseInstaller installer(m_install, quick());
+        QVERIFY(!installer.install_update());
+        QVERIFY2(installer.error().contains("keine gewöhnliche Datei"),
+                 qPrintable(installer.error()));
+        QCOMPARE(readFile(at("version.txt")), QByteArray("1.0"));
+    }
+#endif
 
     void installationNeverLeadsThroughALink_data() {
         QTest::addColumn<QString>("link"); // in the install folder, to the outside folder
@@ -391,9 +413,9 @@ private slots:
         QTest::newRow("set-group-ID, group may write") << 02775u << -1 << 0755;
         QTest::newRow("owner only") << 0700u << -1 << 0700;
         QTest::newRow("read only") << 0444u << 0755 << 0444;
-        QTest::newRow("owner may only write") << 0200u << 0755 << 0200;
-        // A regular file without any permission: a mode like every other.
-        QTest::newRow("mode 000") << 0100000u << 0750 << 0;
+        // The next update must read what this one installed: the owner keeps reading.
+        QTest::newRow("owner may only write") << 0200u << 0755 << 0600;
+        QTest::newRow("mode 000") << 0100000u << 0750 << 0400;
         QTest::newRow("made on Windows, replacing") << 0u << 0750 << 0750;
         QTest::newRow("made on Windows, new") << 0u << -1 << -1;
         QTest::newRow("made on Unix, mode field empty, replacing")

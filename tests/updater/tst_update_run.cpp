@@ -9,8 +9,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using fixture::readFile;
 using fixture::writeFile;
@@ -148,6 +153,42 @@ private slots:
         QCOMPARE(m_diagnostics.size(), 1);
         QVERIFY2(m_diagnostics.first().contains("ist eine Verknüpfung"),
                  qPrintable(m_diagnostics.first()));
+    }
+
+#ifdef Q_OS_UNIX
+    void downloadNeverWritesIntoAFileElsewhere() {
+        // A hard link in master.zip's place is one name of a file outside.
+        QTemporaryDir outside;
+        writeFile(outside.filePath("victim.txt"), "victim");
+        if (::link(QFile::encodeName(outside.filePath("victim.txt")).constData(),
+                   QFile::encodeName(at("master.zip")).constData()) != 0)
+            QSKIP("no hard link between the temporary folders");
+        writeFile(at("main"), "old");
+        m_server.setArchive(fixture::makeZip({{"main", "new"}, {"version.txt", "1.1"}}));
+        QVERIFY(run());
+        QCOMPARE(readFile(outside.filePath("victim.txt")), QByteArray("victim"));
+        QCOMPARE(readFile(at("main")), QByteArray("new"));
+    }
+#endif
+
+    void secondRunInTheSameFolderIsRefused() {
+        QLockFile firstRun(at("update_temp.lock"));
+        QVERIFY(firstRun.tryLock(0));
+        writeFile(at("main"), "old");
+        m_server.setArchive(fixture::makeZip({{"main", "new"}}));
+        QVERIFY(!run());
+        QCOMPARE(m_shown, QList<Status>({failed()}));
+        QCOMPARE(m_diagnostics,
+                 QStringList({"In diesem Programmordner läuft bereits ein Update."}));
+        QVERIFY(m_server.requestsTo("/zalvo_dashboard_release/archive/master.zip").isEmpty());
+        QCOMPARE(readFile(at("main")), QByteArray("old"));
+
+        // Once the first run has ended (also by a crash), the next one proceeds.
+        firstRun.unlock();
+        m_shown.clear();
+        m_diagnostics.clear();
+        QVERIFY(run());
+        QCOMPARE(readFile(at("main")), QByteArray("new"));
     }
 
 #ifdef Q_OS_LINUX

@@ -1,5 +1,7 @@
 #include "updater/core/chunked_file_writer.h"
 
+#include <QFileInfo>
+
 namespace updater {
 
 ChunkedFileWriter::ChunkedFileWriter(const QString& path, qsizetype chunkSize,
@@ -11,6 +13,12 @@ ChunkedFileWriter::ChunkedFileWriter(const QString& path, qsizetype chunkSize,
 }
 
 bool ChunkedFileWriter::open() {
+    // A file of that name is replaced by a fresh one, not written into: through a hard link the
+    // bytes would land in a file elsewhere, and a named pipe would wait for ever. A symbolic link
+    // is the caller's to judge (an update run refuses one in the archive's place before it
+    // downloads).
+    if (!QFileInfo(m_file.fileName()).isSymLink())
+        QFile::remove(m_file.fileName());
     return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 

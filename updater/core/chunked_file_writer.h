@@ -15,7 +15,7 @@ public:
     ChunkedFileWriter(const QString& path, qsizetype chunkSize,
                       std::function<void(qint64)> onChunk);
 
-    bool open(); // creates or truncates the file
+    bool open(); // creates the file afresh
     bool add(QByteArrayView piece);
     bool finish();  // writes the short last chunk and closes the file
     void discard(); // closes and removes the file

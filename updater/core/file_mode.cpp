@@ -13,8 +13,9 @@ std::optional<unsigned> installedMode(std::optional<unsigned> entryMode,
                                       std::optional<unsigned> replacedMode) {
     constexpr unsigned kReadAndExecute = 0555u;
     constexpr unsigned kOwnerWrite = 0200u;
+    constexpr unsigned kOwnerRead = 0400u;
     if (entryMode)
-        return *entryMode & (kReadAndExecute | kOwnerWrite);
+        return (*entryMode & (kReadAndExecute | kOwnerWrite)) | kOwnerRead;
     if (replacedMode)
         return *replacedMode & 0777u;
     return std::nullopt;

@@ -32,9 +32,10 @@ std::optional<QList<JournalLine>> parseJournal(const QByteArray& content, QStrin
         const QByteArray& raw = rawLines.at(i);
         const QString path = QUrl::fromPercentEncoding(raw.mid(2));
         if (raw.size() < 3 || raw.at(1) != ' ' || !QByteArrayView("RADS").contains(raw.at(0)) ||
-            !isContainedPath(path) || isWorkingPath(path)) {
+            !isContainedPath(path) || isWorkingPath(path) ||
+            (raw.at(0) != 'D' && isProtectedName(path.section(u'/', -1)))) {
             error = QStringLiteral("Das Installationsjournal ist ungültig (Zeile %1 nennt keinen "
-                                   "Pfad im Programmordner); nichts wurde zurückgesetzt.")
+                                   "Pfad, den ein Update ändert); nichts wurde zurückgesetzt.")
                         .arg(i + 1);
             return std::nullopt;
         }
@@ -193,6 +194,12 @@ bool InstallJournal::rollBack(QString& error) {
         QDir(m_folder).removeRecursively();
         return true;
     }
+    if (!QFileInfo(m_journalPath).isFile()) {
+        error = QStringLiteral("Das Installationsjournal %1 ist keine Datei; nichts wurde "
+                               "zurückgesetzt.")
+                    .arg(QDir::toNativeSeparators(m_journalPath));
+        return false;
+    }
     if (!journal.open(QIODevice::ReadOnly)) {
         error = journal.errorString();
         return false;
@@ -252,10 +259,10 @@ bool InstallJournal::rollBack(QString& error) {
             }
             break;
         case 'S': {
-            const QString aside = platform::setAsidePath(installed);
-            if (!QFileInfo::exists(aside))
-                break; // the file was never set aside
-            if (const std::optional<QString> refused = m_files.rename(aside, installed))
+            const QFileInfo aside(platform::setAsidePath(installed));
+            if (!aside.isFile() || aside.isSymLink())
+                break; // the file was never set aside; what has that name now stays
+            if (const std::optional<QString> refused = m_files.rename(aside.filePath(), installed))
                 failed(line->relativePath, *refused);
             break;
         }

@@ -70,10 +70,11 @@ void ReleaseInstaller::removeLeftoversOfEarlierRuns() {
         if (!folder.isJunction())
             QDir(folder.filePath()).removeRecursively();
     }
-    // Set aside by an update while it ran; that run has ended since.
-    const QFileInfo aside(
-        platform::setAsidePath(m_installFolder.filePath(QString::fromLatin1(kUpdaterProgram))));
-    if (aside.isFile() && !aside.isSymLink())
+    // Set aside by an update while it ran; that run has ended since. Without an update program
+    // in its place (this one started from elsewhere) it is the only one left and stays.
+    const QFileInfo program(m_installFolder.filePath(QString::fromLatin1(kUpdaterProgram)));
+    const QFileInfo aside(platform::setAsidePath(program.filePath()));
+    if (program.isFile() && !program.isSymLink() && aside.isFile() && !aside.isSymLink())
         m_options.files.remove(aside.filePath());
 }
 
@@ -161,7 +162,14 @@ std::optional<QList<ReleaseInstaller::Step>> ReleaseInstaller::plan(const QDir& 
         if (!isInstallable(relativePath))
             return true;
         const QString origFile = m_installFolder.filePath(relativePath);
-        const bool exists = QFileInfo::exists(origFile);
+        const QFileInfo orig(origFile);
+        const bool exists = orig.exists();
+        // Reading a named pipe or a device would wait for ever or read what is not a file.
+        if (exists && !orig.isFile() && !orig.isDir()) {
+            m_error = QStringLiteral("%1 nicht ersetzbar: dort ist keine gewöhnliche Datei")
+                          .arg(QDir::toNativeSeparators(origFile));
+            return false;
+        }
         if (exists && get_md5(tempFile.filePath()) == get_md5(origFile))
             return true;
         const Step step{relativePath, exists};

@@ -4,6 +4,7 @@
 #include "updater/core/release_installer.h"
 
 #include <QDir>
+#include <QLockFile>
 
 namespace updater {
 namespace {
@@ -23,6 +24,16 @@ bool fail(const UpdateRunContext& context, const QString& reason) {
 
 bool download_and_install_update(platform::HttpClient& client, const UpdateRunContext& context) {
     const QDir installFolder(context.installFolder);
+    // Held until the installation has ended; a run killed while holding it leaves a lock of an
+    // ended process, which the next run takes over.
+    QLockFile runLock(installFolder.filePath(QString::fromLatin1(kRunLockFile)));
+    runLock.setStaleLockTime(0);
+    if (!runLock.tryLock(0)) {
+        return fail(context, runLock.error() == QLockFile::LockFailedError
+                                 ? text("In diesem Programmordner läuft bereits ein Update.")
+                                 : QStringLiteral("%1 nicht anlegbar")
+                                       .arg(QDir::toNativeSeparators(runLock.fileName())));
+    }
     ReleaseInstaller installer(context.installFolder, {context.retry, context.limits, {}});
     // An installation that a crash cut short is undone before anything else happens.
     if (!installer.recover())

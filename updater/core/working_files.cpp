@@ -10,8 +10,7 @@ bool isWorkingPath(const QString& relativePath, NameRules rules) {
     return sameFileName(first, QString::fromLatin1(kRollbackFolder), rules) ||
            sameFileName(first.left(qsizetype(qstrlen(kWorkFolder))),
                         QString::fromLatin1(kWorkFolder), rules) ||
-           (!relativePath.contains(u'/') &&
-            sameFileName(first, platform::setAsidePath(program), rules));
+           sameFileName(first, platform::setAsidePath(program), rules);
 }
 
 bool isOwnProgram(const QString& relativePath, NameRules rules) {
