@@ -26,7 +26,11 @@ DatensatzScreen::DatensatzScreen(QObject* parent)
 QVariantList DatensatzScreen::detailsRows() const {
     QVariantList rows;
     for (const auto& [caption, value] : m_grid) {
-        rows << QVariantMap{{QStringLiteral("caption"), caption}, {QStringLiteral("value"), value}};
+        // A screen reader meets caption and value as one line, as the eye reads the row.
+        const QString spoken = (caption + u' ' + value).trimmed();
+        rows << QVariantMap{{QStringLiteral("caption"), caption},
+                            {QStringLiteral("value"), value},
+                            {QStringLiteral("spoken"), spoken}};
     }
     return rows;
 }

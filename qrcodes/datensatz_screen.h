@@ -23,7 +23,7 @@ class DatensatzScreen : public ResizableScreen {
     Q_PROPERTY(QRRecycleView* qr_rv READ qr_rv CONSTANT)
     Q_PROPERTY(
         QString selected_owner_uuid READ get_selected_owner_uuid NOTIFY selected_owner_uuidChanged)
-    // The grid's rows: {caption, value}, the UUID left out.
+    // The grid's rows: {caption, value, spoken (both as one line)}, the UUID left out.
     Q_PROPERTY(QVariantList detailsRows READ detailsRows NOTIFY gridRebuilt)
     Q_PROPERTY(bool edit_mode READ edit_mode NOTIFY gridRebuilt)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)

@@ -37,6 +37,7 @@ GridLayout {
             horizontalAlignment: Text.AlignLeft
             text: modelData.caption
             font.bold: true
+            Accessible.ignored: true // spoken with its value
         }
     }
 
@@ -55,6 +56,7 @@ GridLayout {
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             text: modelData.value
+            Accessible.name: modelData.spoken
         }
     }
 

@@ -238,6 +238,17 @@ AppTestCase {
         return register
     }
 
+    // A screen reader meets each field as a row of the grid: its caption with its value.
+    function test_screen_reader_gets_caption_and_value_together() {
+        const view = showRecord()
+        const names = []
+        const collect = node => { names.push(node.name); node.children.forEach(collect) }
+        collect(Fixture.accessibleTree(view.Window.window))
+        const captions = /^(Anrede|Vorname|Nachname|Strasse|Hausnummer|Ort|Postleitzahl):/
+        compare(names.filter(name => captions.test(name)), ["Anrede: Frau", "Vorname: Anna", "Nachname: Schmidt", "Strasse: Hauptstr.",
+                        "Hausnummer: 5a", "Ort: Berlin", "Postleitzahl: 10115"])
+    }
+
     // What assistive technology is offered as the QR list: the list and its items.
     function offeredList(list) {
         list.forceLayout()
