@@ -44,13 +44,6 @@ void DatensatzScreen::on_enter() {
 
 void DatensatzScreen::update_details(const records::FieldList& details_dict) {
     m_details_dict = details_dict;
-    // A record without a UUID (it vanished from the file before it could be read, or a blank
-    // line was opened) belongs to nobody: keeping the owner of the record shown before would list
-    // that person's codes under an empty record, and a new code or a certificate would go to them.
-    const bool hasUuid = std::any_of(details_dict.begin(), details_dict.end(),
-                                     [](const auto& field) { return field.first == kUuidColumn; });
-    if (!hasUuid)
-        setSelectedOwnerUuid(QString());
     update_details_grid(false);
     m_qr_rv->setOwnerUuid(m_selected_owner_uuid);
     m_qr_rv->load_qr_data();
@@ -74,14 +67,19 @@ void DatensatzScreen::update_details(const QVariantList& details_dict) {
 void DatensatzScreen::update_details_grid(bool edit_mode) {
     m_grid.clear();
     m_editTexts.clear();
+    // A record without a UUID (it vanished from the file before it could be read, or a blank
+    // line was opened) belongs to nobody: keeping the owner of the record shown before would list
+    // that person's codes under an empty record, and a new code or a certificate would go to them.
+    QString owner;
     for (const auto& [name, value] : m_details_dict.value_or(records::FieldList{})) {
         if (name == kUuidColumn) {
-            setSelectedOwnerUuid(value);
+            owner = value;
             continue;
         }
         m_grid.append({name + QLatin1Char(':'), value});
         m_editTexts << value;
     }
+    setSelectedOwnerUuid(owner);
     m_edit_mode = edit_mode;
     emit gridRebuilt();
 }
@@ -115,6 +113,10 @@ void DatensatzScreen::setEditText(int row, const QString& text) {
 
 void DatensatzScreen::cancel_edit() {
     platform::printDiagnostic(QStringLiteral("Bearbeitung abgebrochen."));
+    endEdit();
+}
+
+void DatensatzScreen::endEdit() {
     update_details_grid(false);
     emit editEnded();
 }
@@ -144,13 +146,11 @@ void DatensatzScreen::save_details() {
             case qrcodes::SaveOutcome::Kind::Saved:
                 platform::printDiagnostic(QStringLiteral("Details erfolgreich gespeichert."));
                 takeEdits(edits);
-                update_details_grid(false);
-                emit editEnded();
+                endEdit();
                 break;
             case qrcodes::SaveOutcome::Kind::NoMatch:
                 takeEdits(edits);
-                update_details_grid(false);
-                emit editEnded();
+                endEdit();
                 break;
             case qrcodes::SaveOutcome::Kind::Locked:
                 // Nothing was written and the fields keep what was typed: "Erneut versuchen"

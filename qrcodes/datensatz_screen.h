@@ -40,8 +40,8 @@ public:
 
     void on_enter() override;
 
-    // Shows a record (column name -> text, in the file's column order); an empty mapping keeps
-    // the owner of the record shown before.
+    // Shows a record (column name -> text, in the file's column order); a record without a UUID
+    // (an empty mapping too) belongs to nobody.
     void update_details(const records::FieldList& details_dict);
     // The same for QML and for callers holding {name, value} maps or [name, value] pairs.
     Q_INVOKABLE void update_details(const QVariantList& details_dict);
@@ -74,6 +74,7 @@ signals:
 
 private:
     void takeEdits(const records::FieldList& edits);
+    void endEdit(); // the grid back to showing, and the view told
     void finishCreation(const qrcodes::CreationOutcome& outcome);
     void finishRefresh(const qrcodes::RefreshOutcome& outcome);
     void setSelectedOwnerUuid(const QString& uuid);

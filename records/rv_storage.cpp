@@ -90,10 +90,7 @@ void RV::openDetails(int index) {
     if (index < 0 || index >= m_original_data.rowCount())
         return;
     platform::printDiagnostic(QStringLiteral("Doppelklick erkannt, öffne DatensatzScreen."));
-    std::optional<QString> uuid;
-    if (m_original_data.cellCount(index) > 0)
-        uuid = m_original_data.cell(index, 0);
-    readDetails(uuid);
+    readDetails(rowKey(index).uuid);
 }
 
 void RV::readDetails(const std::optional<QString>& uuid) {

@@ -23,8 +23,6 @@ void RetryRequest::retry() {
         return;
     m_retried = true;
     m_action(this);
-    if (m_closing)
-        press.lastsWhileOwnerLives();
 }
 
 void RetryRequest::close() {

@@ -92,11 +92,10 @@ void ScreenFocusRule::focusItemChanged() {
     for (const QMetaObject::Connection& connection : std::as_const(m_focusedConnections))
         disconnect(connection);
     m_focusedConnections.clear();
-    m_focused = m_window ? m_window->activeFocusItem() : nullptr;
-    if (m_focused) {
-        m_focusedConnections << connect(m_focused, &QQuickItem::visibleChanged, this,
+    if (QQuickItem* focused = m_window ? m_window->activeFocusItem() : nullptr) {
+        m_focusedConnections << connect(focused, &QQuickItem::visibleChanged, this,
                                         &ScreenFocusRule::checkLater)
-                             << connect(m_focused, &QObject::destroyed, this,
+                             << connect(focused, &QObject::destroyed, this,
                                         &ScreenFocusRule::checkLater);
     }
     checkLater();

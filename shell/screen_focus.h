@@ -64,7 +64,6 @@ private:
 
     QPointer<QQuickItem> m_view;
     QPointer<QQuickWindow> m_window;
-    QPointer<QQuickItem> m_focused;
     QMetaObject::Connection m_viewConnection;
     QMetaObject::Connection m_windowConnection;
     QList<QMetaObject::Connection> m_focusedConnections;

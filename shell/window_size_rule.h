@@ -24,7 +24,6 @@ public:
 
     // The smallest size that is applied: the one the first screen needs to show all it holds.
     void setSmallestSize(QSize size) { m_smallest = size; }
-    QSize smallestSize() const { return m_smallest; }
 
 private:
     IniFile m_snapshot;

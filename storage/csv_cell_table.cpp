@@ -12,7 +12,7 @@ namespace {
 
 QString decodeCell(QByteArrayView bytes) {
     if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xEF ||
-        !bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        !csv::startsWithByteOrderMark(bytes))
         return QString::fromUtf8(bytes);
     // fromUtf8 would drop a byte-order mark that is part of the cell.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);

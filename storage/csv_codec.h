@@ -29,8 +29,11 @@ bool startsWithRow(const QByteArray& utf8);
 // Whether the bytes end inside a quoted cell that is never closed, so that whatever follows would
 // be read as part of that cell. Only the quotes are looked at, nothing is decoded.
 bool endsInsideQuotedCell(QByteArrayView utf8);
-// Whether the bytes start with the UTF-8 byte-order mark that a read skips.
-bool startsWithByteOrderMark(QByteArrayView utf8);
+// The UTF-8 byte-order mark that a read skips, and whether the bytes start with it.
+inline constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
+inline bool startsWithByteOrderMark(QByteArrayView utf8) {
+    return utf8.startsWith(kUtf8ByteOrderMark);
+}
 
 // Whether a whole file starts with the byte-order mark: a rewrite keeps what the file had, as
 // spreadsheet programs read a file without it in another encoding.

@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kSeparator = ';';
 constexpr char kQuote = '"';
-constexpr QByteArrayView kBom("\xEF\xBB\xBF");
 
 bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -289,7 +288,7 @@ CellTable CellTable::parse(QByteArray utf8) {
     CellTable table;
     table.m_source = std::move(utf8);
     QByteArrayView view(table.m_source);
-    if (view.startsWith(kBom))
+    if (startsWithByteOrderMark(view))
         view = view.sliced(3); // only the one leading mark; anything after it is content
     const auto* bytes = reinterpret_cast<const unsigned char*>(view.data());
     if (!isValidUtf8(bytes, bytes + view.size()))
@@ -304,7 +303,7 @@ QList<Row> parse(const QByteArray& utf8) {
 
 bool startsWithRow(const QByteArray& utf8) {
     QByteArrayView view(utf8);
-    if (view.startsWith(kBom))
+    if (startsWithByteOrderMark(view))
         view = view.sliced(3);
     const auto* bytes = reinterpret_cast<const unsigned char*>(view.data());
     if (!isValidUtf8(bytes, bytes + view.size()))
@@ -314,7 +313,7 @@ bool startsWithRow(const QByteArray& utf8) {
 }
 
 bool endsInsideQuotedCell(QByteArrayView utf8) {
-    const QByteArrayView view = utf8.startsWith(kBom) ? utf8.sliced(3) : utf8;
+    const QByteArrayView view = startsWithByteOrderMark(utf8) ? utf8.sliced(3) : utf8;
     if (view.isEmpty())
         return false;
     const char* const begin = view.data();

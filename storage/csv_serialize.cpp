@@ -10,7 +10,6 @@ namespace {
 constexpr char16_t kSeparator = u';';
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kByteOrderMark = u'\uFEFF';
-constexpr QByteArrayView kUtf8ByteOrderMark("\xEF\xBB\xBF");
 
 bool needsQuotes(QStringView cell) {
     for (const QChar c : cell) {
@@ -109,10 +108,6 @@ qsizetype plainLength(const Row& row) {
 }
 
 } // namespace
-
-bool startsWithByteOrderMark(QByteArrayView utf8) {
-    return utf8.startsWith(kUtf8ByteOrderMark);
-}
 
 QByteArray serializeRow(const Row& row) {
     Utf8Writer writer(plainLength(row) + 8, Utf8Writer::Start::BehindOtherRows);

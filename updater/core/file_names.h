@@ -15,10 +15,6 @@ inline constexpr NameRules kHostNameRules = NameRules::Windows;
 inline constexpr NameRules kHostNameRules = NameRules::Posix;
 #endif
 
-// How the install folder's file system compares names.
-inline constexpr Qt::CaseSensitivity kFileNameCase =
-    kHostNameRules == NameRules::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
-
 // Whether two names of one folder name the same file.
 bool sameFileName(const QString& a, const QString& b, NameRules rules = kHostNameRules);
 

@@ -1,6 +1,7 @@
 #include "updater/core/install_journal.h"
 
 #include "updater/core/entry_path.h"
+#include "updater/core/file_md5.h"
 #include "updater/core/native_path.h"
 #include "updater/core/own_program.h"
 #include "updater/core/path_links.h"
@@ -32,8 +33,8 @@ std::optional<QList<JournalLine>> parseJournal(const QByteArray& content, QStrin
         const QByteArray& raw = rawLines.at(i);
         const QString path = QUrl::fromPercentEncoding(raw.mid(2));
         if (raw.size() < 3 || raw.at(1) != ' ' || !QByteArrayView("RADS").contains(raw.at(0)) ||
-            !isContainedPath(path) || isWorkingPath(path) ||
-            (raw.at(0) != 'D' && isProtectedName(path.section(u'/', -1)))) {
+            !isContainedPath(path) ||
+            (raw.at(0) == 'D' ? isWorkingPath(path) : !isInstallablePath(path))) {
             error = QStringLiteral("Das Installationsjournal ist ungültig (Zeile %1 nennt keinen "
                                    "Pfad, den ein Update ändert); nichts wurde zurückgesetzt.")
                         .arg(i + 1);
@@ -45,18 +46,8 @@ std::optional<QList<JournalLine>> parseJournal(const QByteArray& content, QStrin
 }
 
 bool sameContent(const QString& a, const QString& b) {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
-        first.size() != second.size())
-        return false;
-    constexpr qint64 kPiece = 1 << 16;
-    while (!first.atEnd()) {
-        const QByteArray piece = first.read(kPiece);
-        if (piece.isEmpty() || piece != second.read(kPiece))
-            return false;
-    }
-    return true;
+    const std::optional<QString> digest = fileMd5(a);
+    return digest && digest == fileMd5(b);
 }
 
 const platform::RetryWindow kOneAttempt{std::chrono::milliseconds{0}, {}, {}};

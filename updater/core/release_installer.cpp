@@ -24,11 +24,8 @@ ReleaseInstaller::ReleaseInstaller(const QString& installFolder, InstallerOption
     : m_installFolder(QFileInfo(installFolder).absoluteFilePath())
     , m_options(std::move(options)) {}
 
-// Files of the archive that the installation may place: neither a protected name nor a path of the
-// update program's own bookkeeping, which an archive must not be able to write.
 bool ReleaseInstaller::isInstallable(const QString& relativePath) const {
-    return !isProtectedName(QFileInfo(relativePath).fileName(), m_options.names) &&
-           !isWorkingPath(relativePath, m_options.names);
+    return isInstallablePath(relativePath, m_options.names);
 }
 
 // Removes the files under `folder` except the protected ones; folders stay.
@@ -41,12 +38,15 @@ void ReleaseInstaller::removeUnprotectedFiles(const QString& folder) {
 }
 
 bool ReleaseInstaller::recover() {
+    if (m_recovered)
+        return true;
     if (!workingPathsArePlain())
         return false;
     InstallJournal journal(m_installFolder, m_options.files);
     if (!journal.rollBack(m_error))
         return false;
     removeLeftoversOfEarlierRuns();
+    m_recovered = true;
     return true;
 }
 

@@ -44,7 +44,8 @@ public:
     // Undoes an installation that a crash cut short (see InstallJournal), then removes what earlier
     // runs left behind: staging folders of a killed extraction, the update program's file set
     // aside by the last update. True when there was no installation to undo or it was undone;
-    // false, touching nothing, when update_rollback, update_temp or master.zip is a link.
+    // false, touching nothing, when update_rollback, update_temp or master.zip is a link. Done
+    // once per installer: install_update calls it too.
     bool recover();
 
     // Extracts master.zip whole into update_temp and runs update_files. Only an archive that opens,
@@ -85,6 +86,7 @@ private:
     QDir m_installFolder;
     InstallerOptions m_options;
     QHash<QString, unsigned> m_entryModes; // of the last extraction
+    bool m_recovered = false;
     QString m_error;
 };
 

@@ -13,6 +13,11 @@ bool isWorkingPath(const QString& relativePath, NameRules rules) {
            sameFileName(first, platform::setAsidePath(program), rules);
 }
 
+bool isInstallablePath(const QString& relativePath, NameRules rules) {
+    return !isProtectedName(relativePath.section(u'/', -1), rules) &&
+           !isWorkingPath(relativePath, rules);
+}
+
 bool isOwnProgram(const QString& relativePath, NameRules rules) {
     return sameFileName(relativePath, QString::fromLatin1(kUpdaterProgram), rules);
 }

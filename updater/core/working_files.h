@@ -27,6 +27,10 @@ inline constexpr auto kUpdaterProgram = platform::kUpdaterFile;
 // such a path, and a journal that names one is not one that an installation wrote.
 bool isWorkingPath(const QString& relativePath, NameRules rules = kHostNameRules);
 
+// Files that an installation may place, and so the only files its journal adds or replaces: neither
+// a protected name nor a working path.
+bool isInstallablePath(const QString& relativePath, NameRules rules = kHostNameRules);
+
 // Whether `relativePath` is the update program's own file.
 bool isOwnProgram(const QString& relativePath, NameRules rules = kHostNameRules);
 
