@@ -47,18 +47,7 @@ void EditEntryPopup::save_entry() {
     const Press press = Press::begin(this, "save_entry");
     if (!press || !m_rv || m_card_data.isEmpty())
         return;
-    // In memory first, so the list shows the edit at once; the file follows behind the overlay.
-    // The file's row is the one the record was before the edit (a blank line gains cells).
-    // Should the file not take it after all (the retry dialog closed without retrying, or another
-    // failure), the list shows the record as stored again rather than an edit that is not there.
-    const records::RowKey storedRow = m_rv->rowKey(m_index);
-    const QStringList stored = m_rv->original_data().row(m_index);
-    const QStringList edited = QStringList{uuid()} + m_texts;
-    m_rv->replaceRecord(m_index, edited);
-    m_rv->save_to_csv(m_index, storedRow, [rv = m_rv, index = m_index, stored, edited] {
-        if (rv && rv->card_data(index) == edited)
-            rv->replaceRecord(index, stored);
-    });
+    m_rv->storeEdit(m_index, QStringList{uuid()} + m_texts);
     press.lastsWhileOwnerLives(); // the dialog closes now, whatever becomes of the rewrite
     emit saved();
 }

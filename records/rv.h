@@ -59,15 +59,13 @@ public:
     // file holds the very bytes of the last load and the list has not been changed since, the
     // list keeps its rows. After any load the list shows the records the search texts select.
     Q_INVOKABLE void load_csv_data();
-    // Which row of the record database the record at `index` is: its UUID (none for a blank
-    // line) and how many rows before it carry the same, as the list holds them now. An edit takes
-    // it before it changes the record in memory.
-    records::RowKey rowKey(int index) const;
-    // Stores the record at `index` of `original_data` in the record database: the row `stored`
-    // names (rowKey() of the record before its edit) is replaced in what the file holds at that
-    // moment; every other row stays as it is. No such row in the file: an alert.
-    // `givenUp` runs when the record will not be stored (see records::showFailure).
-    void save_to_csv(int index, const records::RowKey& stored, std::function<void()> givenUp = {});
+    // An edit of the record at `index`: the list shows `edited` at once, and the file follows
+    // behind the overlay. The row of the record database that the record was before the edit (a
+    // blank line gains cells) is replaced in what the file holds at that moment; every other row
+    // stays as it is. No such row in the file: an alert. Should the file not take the edit (the
+    // retry dialog closed without retrying, or another failure), the list shows the record as
+    // stored again rather than an edit that is not there.
+    void storeEdit(int index, const QStringList& edited);
 
     // Both show the records the search texts select; update_table after the records changed.
     Q_INVOKABLE void update_table();
@@ -123,6 +121,9 @@ private:
     // How many rows before `index` carry the same UUID (a blank row has none): with the UUID it
     // names the row in a file where a UUID occurs more than once.
     int occurrenceOfRecord(int index) const;
+    // Which row of the record database the record at `index` is: its UUID (none for a blank
+    // line) and how many rows before it carry the same, as the list holds them now.
+    records::RowKey rowKey(int index) const;
     // The position of the `occurrence`-th row whose UUID cell is `uuidCell` (none for a blank
     // row), or -1.
     int recordOfOccurrence(const std::optional<QByteArray>& uuidCell, int occurrence) const;

@@ -67,10 +67,16 @@ records::RowKey RV::rowKey(int index) const {
     return key;
 }
 
-void RV::save_to_csv(int index, const records::RowKey& stored, std::function<void()> givenUp) {
+void RV::storeEdit(int index, const QStringList& edited) {
     if (index < 0 || index >= m_original_data.rowCount())
         return;
-    storeRecord(stored, m_original_data.row(index), std::move(givenUp));
+    const records::RowKey storedRow = rowKey(index); // before the record changes
+    const QStringList stored = m_original_data.row(index);
+    replaceRecord(index, edited);
+    storeRecord(storedRow, m_original_data.row(index), [this, index, stored, edited] {
+        if (card_data(index) == edited)
+            replaceRecord(index, stored);
+    });
 }
 
 void RV::storeRecord(const records::RowKey& stored, const QStringList& record,
