@@ -65,8 +65,7 @@ config::MainConfig LoginApp::reload_config() {
 void LoginApp::login(const QString& username, const QString& password) {
     // One request per press of "Anmelden" or Enter in the password field. A login that succeeds
     // leaves the login screen for good, so its press lasts as long as that screen.
-    const Press press =
-        Press::begin(m_loginScreen ? static_cast<QObject*>(m_loginScreen) : this, "login");
+    const Press press = Press::begin(pressOwner(), "login");
     if (!press)
         return;
     config::MainConfig settings;

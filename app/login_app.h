@@ -75,6 +75,8 @@ signals:
     void updateOffered(const QString& version);
 
 private:
+    // What the sign-in screen's presses belong to: the screen, or the program before it exists.
+    QObject* pressOwner() { return m_loginScreen ? static_cast<QObject*>(m_loginScreen) : this; }
     LoginApp() = default;
     // True when signed in: the working screens exist and the overview is shown.
     bool applyLoginOutcome(const login::Outcome& outcome, const QString& username);

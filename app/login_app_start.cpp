@@ -43,8 +43,7 @@ void LoginApp::prompt_for_update(const QString& version) {
 
 void LoginApp::start_updater() {
     // One update program per press of "UPDATE" (the offer stays clickable while it fades out).
-    const Press press =
-        Press::begin(m_loginScreen ? static_cast<QObject*>(m_loginScreen) : this, "start_updater");
+    const Press press = Press::begin(pressOwner(), "start_updater");
     if (!press)
         return;
     // An update cut short while it replaced the update program can have left that program only
