@@ -2,6 +2,7 @@
 
 #include "platform/file_sync.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <chrono>
@@ -9,6 +10,12 @@
 #include <optional>
 
 namespace platform {
+
+// A regular file in its own right: not a link to one (which could lead anywhere), not a folder,
+// pipe or device.
+inline bool isPlainFile(const QFileInfo& info) {
+    return info.isFile() && !info.isSymLink();
+}
 
 // Moves `from` onto `to` in one step, replacing a file that is there. On Windows a file in use (a
 // running program) cannot be replaced, while renaming it away is allowed. Returns a German

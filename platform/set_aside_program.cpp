@@ -11,7 +11,7 @@ QString setAsidePath(const QString& programPath) {
 bool restoreSetAsideProgram(const QString& programPath, const FileRename& rename) {
     const QFileInfo program(programPath);
     const QFileInfo aside(setAsidePath(programPath));
-    if (program.exists() || program.isSymLink() || !aside.isFile() || aside.isSymLink())
+    if (program.exists() || program.isSymLink() || !isPlainFile(aside))
         return false;
     return !rename(aside.filePath(), program.filePath());
 }

@@ -251,7 +251,7 @@ bool InstallJournal::rollBack(QString& error) {
             break;
         case 'S': {
             const QFileInfo aside(platform::setAsidePath(installed));
-            if (!aside.isFile() || aside.isSymLink())
+            if (!platform::isPlainFile(aside))
                 break; // the file was never set aside; what has that name now stays
             if (const std::optional<QString> refused = m_files.rename(aside.filePath(), installed))
                 failed(line->relativePath, *refused);

@@ -74,7 +74,7 @@ void ReleaseInstaller::removeLeftoversOfEarlierRuns() {
     // in its place (this one started from elsewhere) it is the only one left and stays.
     const QFileInfo program(m_installFolder.filePath(QString::fromLatin1(kUpdaterProgram)));
     const QFileInfo aside(platform::setAsidePath(program.filePath()));
-    if (program.isFile() && !program.isSymLink() && aside.isFile() && !aside.isSymLink())
+    if (platform::isPlainFile(program) && platform::isPlainFile(aside))
         m_options.files.remove(aside.filePath());
 }
 
