@@ -4,7 +4,7 @@
 # it starts is N+1 and runs from the updated folder.
 #   update_end_to_end.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-source "$(dirname "$0")/release_server.sh"
+source "$(dirname "$0")/update_script_common.sh"
 build=$1
 source=$2
 work=$(mktemp -d)
@@ -12,12 +12,7 @@ service=""
 cleanup() {
   [ -n "$service" ] && kill "$service" 2>/dev/null && wait "$service" 2>/dev/null
   # The main program that the update started: only the one running from this test's folder.
-  for exe in /proc/[0-9]*/exe; do
-    if [ "$(readlink "$exe" 2>/dev/null)" = "$work/install/main" ]; then
-      pid=${exe#/proc/}
-      kill "${pid%/exe}" 2>/dev/null || true
-    fi
-  done
+  stop_programs_of "$work/install"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -49,11 +44,7 @@ start_release_server "$build" "$next" "$work/release-next.zip" "$work/service.lo
 run_update() {
   (cd "$work/install" && DASHBOARD_UPDATE_URL=$url ./updater > "$1" 2>&1) ||
     fail "$2 ended with $?: $(cat "$1")"
-  for _ in $(seq 300); do
-    grep -q "^Aktuelle Version: $next" "$1" && break
-    sleep 0.1
-  done
-  grep -q "^Aktuelle Version: $next\$" "$1" || fail "$2 did not start $next: $(cat "$1")"
+  wait_for_line "$1" "^Aktuelle Version: $next\$" || fail "$2 did not start $next: $(cat "$1")"
 }
 
 run_update "$work/programs.log" "the update program"

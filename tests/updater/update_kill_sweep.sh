@@ -7,7 +7,7 @@
 #   update_kill_sweep.sh BUILD_DIR SOURCE_DIR [SYSCALL...]
 # Without SYSCALL names it sweeps rename, renameat, renameat2, unlink, unlinkat, rmdir and fsync.
 set -euo pipefail
-source "$(dirname "$0")/release_server.sh"
+source "$(dirname "$0")/update_script_common.sh"
 build=$1
 source=$2
 shift 2
@@ -21,17 +21,6 @@ cleanup() {
   [ -n "$service" ] && kill "$service" 2>/dev/null && wait "$service" 2>/dev/null
   stop_programs_of "$work/install"
   rm -rf "$work"
-}
-# Ends the programs running from FOLDER (by their process ids, nothing else).
-stop_programs_of() {
-  local exe pid
-  for exe in /proc/[0-9]*/exe; do
-    case "$(readlink "$exe" 2>/dev/null)" in
-      "$1"/main | "$1"/updater | "$1"/updater.alt | "$1"/updater\ \(deleted\) | "$1"/main\ \(deleted\))
-        pid=${exe#/proc/}
-        kill "${pid%/exe}" 2>/dev/null || true ;;
-    esac
-  done
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -76,12 +65,6 @@ start_the_way_main_does() {
   if [ ! -e updater ] && [ ! -L updater ] && [ -f updater.alt ] && [ ! -L updater.alt ]; then
     mv updater.alt updater
   fi
-}
-
-# Waits until FILE holds a line matching PATTERN (at most 30 s).
-wait_for_line() {
-  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
 }
 
 install=$work/install
